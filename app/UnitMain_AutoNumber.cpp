@@ -24,16 +24,16 @@ void TFormMain::miAutoNumberClick()
             WriteID3v1(numberedId3v1(file.ID3v1, file.HasID3v1, position), file.FileName);
             return TagWork::Done;
         }
-        TID3v2 tag = file.ID3v2;
-        if (tag.Version == 2) {
+        if (file.ID3v2.Present && file.ID3v2.Version == 2) {
             ui::showMessage(QStringLiteral("Modifiying tags v2.2 is not supported. Remove the tag first."),
                             ui::Icon::Error);
             return TagWork::Skipped;
         }
-        if (!tag.Present)
-            MakeNewID3v2Header(tag);
-        tag.Track = autoNumberTrack(position, count, OptionLeadingZero, OptionAddTotalTracks);
-        WriteID3v2(tag, file.FileName);
+        std::optional<TID3v2> tag = tagForWriting(file.ID3v2, file.FileName);
+        if (!tag)
+            return TagWork::Skipped;
+        tag->Track = autoNumberTrack(position, count, OptionLeadingZero, OptionAddTotalTracks);
+        WriteID3v2(*tag, file.FileName);
         return TagWork::Done;
     });
     PageControlTagChange();

@@ -35,17 +35,11 @@ void TFormMain::miV1V2Click()
     copyTags(*this, QStringLiteral("Copy Tag ID3 V1 to V2 for "), [this](const TMpegFile& file) {
         if (!file.HasID3v1)
             return;
-        TID3v2 tag = file.ID3v2;
-        // Frames of a version 2.2 tag are not read, so it is replaced by a new tag.
-        if (tag.Version == 2) {
-            if (!RemoveID3v2(file.FileName, *tag.ReadState))
-                return;
-            ReadID3v2(file.FileName, tag);
-        }
-        if (!tag.Present)
-            MakeNewID3v2Header(tag);
-        copyId3v1IntoId3v2(file.ID3v1, tag, OptionLeadingZero);
-        WriteID3v2(tag, file.FileName);
+        std::optional<TID3v2> tag = tagForWriting(file.ID3v2, file.FileName);
+        if (!tag)
+            return;
+        copyId3v1IntoId3v2(file.ID3v1, *tag, OptionLeadingZero);
+        WriteID3v2(*tag, file.FileName);
     });
 }
 

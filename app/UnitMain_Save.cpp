@@ -55,19 +55,14 @@ void TFormMain::SaveTags()
     bool skippedV22 = false;
 
     const auto saveV2 = [&](const TMpegFile& file) {
-        TID3v2 tag = file.ID3v2;
-        if (tag.Version == 2) {
-            if (!OptionConvertV22) {
-                skippedV22 = true;
-                return TagWork::Skipped;
-            }
-            // A tag that could not be removed is not written over in a version it does not have.
-            if (!RemoveID3v2(file.FileName, *tag.ReadState))
-                return TagWork::Skipped;
-            ReadID3v2(file.FileName, tag);
+        if (file.ID3v2.Present && file.ID3v2.Version == 2 && !OptionConvertV22) {
+            skippedV22 = true;
+            return TagWork::Skipped;
         }
-        if (!tag.Present)
-            MakeNewID3v2Header(tag);
+        std::optional<TID3v2> toWrite = tagForWriting(file.ID3v2, file.FileName);
+        if (!toWrite)
+            return TagWork::Skipped;
+        TID3v2& tag = *toWrite;
         const bool shown = !multi && file.FileName == shownId3v2File;
         for (size_t i = 0; i < pageFields.size(); ++i) {
             const Id3v2PageField& field = pageFields[i];

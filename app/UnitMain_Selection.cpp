@@ -22,6 +22,14 @@ void fillWhenEmpty(QLineEdit* field, const QString& text)
         field->setText(text);
 }
 
+// A text whose first value, the one shown, is empty is stored all the same: a guess must not
+// take its place.
+void fillWhenNotStored(QLineEdit* field, const TID3v2& tag, QString TID3v2::*stored, const QString& text)
+{
+    if (!holdsText(tag, stored))
+        fillWhenEmpty(field, text);
+}
+
 }  // namespace
 
 void TFormMain::vtgridChange(int Node)
@@ -93,21 +101,22 @@ void TFormMain::GuessTagFromFileName()
     const int row = gridFocusedRow();
     if (row < 0 || row >= static_cast<int>(FileList.size()))
         return;
-    const QString fileName = FileList[static_cast<std::size_t>(row)]->FileName;
-    for (const GuessedValue& guessed : guessFromFileName(GuessFormat, fileName)) {
+    const TMpegFile& file = *FileList[static_cast<std::size_t>(row)];
+    const TID3v2& tag = file.ID3v2;
+    for (const GuessedValue& guessed : guessFromFileName(GuessFormat, file.FileName)) {
         const QString value = trimmedText(guessed.value);
         if (guessed.placeholder == QLatin1String("#TITLE#")) {
             fillWhenEmpty(EditTitleV1, value);
-            fillWhenEmpty(EditTitleV2, value);
+            fillWhenNotStored(EditTitleV2, tag, &TID3v2::Title, value);
         } else if (guessed.placeholder == QLatin1String("#ARTIST#")) {
             fillWhenEmpty(EditArtistV1, value);
-            fillWhenEmpty(EditArtistV2, value);
+            fillWhenNotStored(EditArtistV2, tag, &TID3v2::Artist, value);
         } else if (guessed.placeholder == QLatin1String("#ALBUM#")) {
             fillWhenEmpty(EditAlbumV1, value);
-            fillWhenEmpty(EditAlbumV2, value);
+            fillWhenNotStored(EditAlbumV2, tag, &TID3v2::Album, value);
         } else if (guessed.placeholder == QLatin1String("#TRACK#")) {
             fillWhenEmpty(EditTrackV1, trimmedText(leftCharacters(guessed.value, 2)));
-            fillWhenEmpty(EditTrackV2, value);
+            fillWhenNotStored(EditTrackV2, tag, &TID3v2::Track, value);
         }
     }
 }

@@ -37,18 +37,14 @@ void TFormFreedb::btnWriteTagsClick()
         try {
             const TrackArtistTitle track = SplitTrackTitle(Cell(2, row), editArtist->text());
             if (rdV2->isChecked() || rdBoth->isChecked()) {
-                TID3v2 work = file.ID3v2;
-                // A 2.2 tag cannot be written back; it makes way for a new 2.3 tag. A file whose
-                // tag could not be removed is left as it is, the removal having said why.
-                if (work.Version == 2) {
-                    if (!RemoveID3v2(name, *work.ReadState)) {
-                        progress->StepIt();
-                        continue;
-                    }
-                    ReadID3v2(name, work);
+                // A file whose 2.2 tag cannot be converted is left as it is, the conversion having
+                // said why.
+                std::optional<TID3v2> toWrite = tagForWriting(file.ID3v2, name);
+                if (!toWrite) {
+                    progress->StepIt();
+                    continue;
                 }
-                if (!work.Present)
-                    MakeNewID3v2Header(work);
+                TID3v2& work = *toWrite;
                 work.Artist = track.Artist;
                 work.Album = editAlbum->text();
                 work.Year = editYear->text();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -87,12 +88,14 @@ using TFrameID = std::array<char, 4>;
 
 class TID3v2Frame {
 public:
+    // As stored; a 2.2 frame's three-letter id ends in a zero, its three size bytes follow one.
     TFrameID FrameID{};
-    std::array<quint8, 4> SizeBytes{};   // as stored: big-endian (2.3) or syncsafe (2.4)
-    std::array<quint8, 2> Flags{};       // as stored; never interpreted
+    std::array<quint8, 4> SizeBytes{};   // as stored: big-endian (2.2, 2.3) or syncsafe (2.4)
+    // As stored. The second byte tells the data's form (compressed, encrypted, grouped), which
+    // the reader undoes where it can; a frame whose text is edited is written plainly.
+    std::array<quint8, 2> Flags{};
     QByteArray Data;                     // the data of a frame the program decodes or edits
     quint8 Encoding = 0;                 // first data byte of a decoded text, comment or URL frame
-    qint32 Capacity = 0;                 // Size + 1 once read or written: the data and a zero byte after it
     qint32 Size = 0;
     // Any other frame read from a file keeps its place there instead of its bytes, which are not
     // even read (a picture would cost its size for every open file): its Size bytes start at
@@ -126,7 +129,6 @@ struct TID3v2 {
     std::array<quint8, 4> SizeBytes{};
     quint8 Unsynchronisation = 0;
     quint8 ExtendedHeader = 0;
-    quint8 Experimental = 0;
     quint8 FooterPresent = 0;
     std::array<quint8, 4> ExtSizeBytes{};
     quint8 ExtByte1 = 0;
@@ -171,6 +173,12 @@ void MakeNewID3v2Header(TID3v2& tag);
 
 void ReadID3v2(const QString& fileName, TID3v2& tag);
 bool MatchFrameID(const TFrameID& frameID, const char* id);
+// Whether a frame of the text holds a value, also where its first value, the one shown, is empty.
+bool holdsText(const TID3v2& tag, QString TID3v2::*field);
+// The record a command edits and writes into a file: a copy of the tag as read; of a 2.2 tag, the
+// same tag in version 2.3, every frame carried over under its 2.3 id; a new 2.3 tag where the file
+// has none. Nothing, after a message, where a 2.2 tag holds a frame version 2.3 has no form for.
+std::optional<TID3v2> tagForWriting(const TID3v2& asRead, const QString& fileName);
 // Refuses, with a message, a file changed since the record was read from it, a tag of a version it
 // does not know and a tag whose size runs past the end of the file.
 bool WriteID3v2(TID3v2 tag, const QString& fileName);

@@ -1,4 +1,5 @@
 #include "UnitID3Tag_Readers.h"
+#include "UserInterface.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,11 @@ TFileState stateOf(const QString& fileName, const struct stat& info)
 }
 
 }  // namespace
+
+void reportID3v2FileNotOpened(const QString& fileName)
+{
+    ui::showMessage("Cannot open '" + fileNameForMessage(fileName) + "'.", ui::Icon::Error);
+}
 
 FileIdentity identityOf(const TFileState& state)
 {

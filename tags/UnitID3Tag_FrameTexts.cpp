@@ -1,18 +1,20 @@
-#include "ByteOrder.h"
-#include "UnitID3Tag_Readers.h"
+#include "UnitID3Tag_FrameTexts.h"
 
+#include "ByteOrder.h"
+#include "UnitID3Tag_ID3v2Header.h"
+#include "UnitID3Tag_Readers.h"
+#include "UnitID3Tag_V22Conversion.h"
+
+#include <algorithm>
+#include <vector>
 #include <zlib.h>
 
 namespace {
 
-// The format flags of a 2.3 frame, in the second of its flag bytes.
-constexpr quint8 Compression23 = 0x80;
-constexpr quint8 Encryption23 = 0x40;
+// As much as a line edit holds: a longer text, damaged or hostile, is cut there.
+constexpr qsizetype LongestShownText = 32767;
 
-// More than any text a tag holds: a damaged or hostile frame does not fill the memory.
-constexpr qsizetype LargestInflated = 16 << 20;
-
-std::optional<QByteArray> inflated(QByteArrayView compressed)
+std::optional<QByteArray> inflated(QByteArrayView compressed, Inflation& inflation)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -22,14 +24,16 @@ std::optional<QByteArray> inflated(QByteArrayView compressed)
     QByteArray content;
     char piece[16384];
     int status = Z_OK;
-    while (status == Z_OK && content.size() <= LargestInflated) {
+    while (status == Z_OK && content.size() <= inflation.left) {
         stream.next_out = reinterpret_cast<Bytef*>(piece);
         stream.avail_out = sizeof piece;
         status = inflate(&stream, Z_NO_FLUSH);
         content.append(piece, qsizetype(sizeof piece - stream.avail_out));
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || content.size() > LargestInflated)
+    const bool fits = content.size() <= inflation.left;
+    inflation.left -= std::min(content.size(), inflation.left);
+    if (status != Z_STREAM_END || !fits)
         return std::nullopt;
     return content;
 }
@@ -42,25 +46,67 @@ QString decodeUrl(const QByteArray& data, qsizetype offset)
     return decodeText(data, offset, marked ? Utf16Text : Latin1Text).text;
 }
 
-QString* textFieldFor(const TID3v2Frame& frame, TID3v2& tag)
+QString shown(const QString& text)
 {
-    QString TID3v2::*field = textFieldOf(frame.FrameID);
-    return field ? &(tag.*field) : nullptr;
+    return text.left(LongestShownText);
+}
+
+// The frame's id as version 2.3 names it.
+TFrameID id23Of(const TID3v2Frame& frame, qint32 version)
+{
+    return version == 2 ? v23FrameID(frame.FrameID).value_or(TFrameID{}) : frame.FrameID;
+}
+
+// Fills the record's field from the frame; false where the frame gives no text of its field: its
+// content cannot be had, or it is a comment or URL with a description (a player's volume or
+// gapless data, a shop's link), which is not the user's to see or edit here.
+bool decodeFrame(TID3v2Frame& frame, TID3v2& tag, Inflation& inflation)
+{
+    const std::optional<QByteArray> content = frameContent(frame, tag.Version, inflation);
+    if (!content)
+        return false;
+    const QByteArray& data = *content;
+    const TFrameID id = id23Of(frame, tag.Version);
+    if (QString TID3v2::*field = textFieldOf(id)) {
+        frame.Encoding = byteAt(data, 0);
+        tag.*field = shown(decodeText(data, 1, frame.Encoding).text);
+        return true;
+    }
+    if (MatchFrameID(id, "COMM")) {
+        CommentFields comment = decodeComment(data);
+        frame.Encoding = comment.encoding;
+        if (!comment.description.isEmpty())
+            return false;
+        tag.CommentLanguage = comment.language;
+        tag.CommentDescription.clear();
+        tag.Comment = shown(comment.text);
+        return true;
+    }
+    UrlFields url = decodeUrlFrame(data);
+    frame.Encoding = url.encoding;
+    if (!url.description.isEmpty())
+        return false;
+    tag.UrlDescription.clear();
+    tag.Url = shown(url.url);
+    return true;
 }
 
 }  // namespace
 
-std::optional<QByteArray> frameContent(const TID3v2Frame& frame, qint32 version)
+std::optional<QByteArray> frameContent(const TID3v2Frame& frame, qint32 version, Inflation& inflation)
 {
     const quint8 format = frame.Flags[1];
     const QByteArrayView data(frame.Data);
     if (version == 3) {
         if ((format & Encryption23) != 0)
             return std::nullopt;
-        // The size of the decompressed data comes first; the data says it again.
+        // The size of the decompressed data comes first, then the group byte; the data says its
+        // size again.
+        const qsizetype before = ((format & Compression23) != 0 ? 4 : 0) + ((format & Grouping23) != 0 ? 1 : 0);
+        const QByteArrayView content = data.sliced(std::min(before, data.size()));
         if ((format & Compression23) != 0)
-            return inflated(data.sliced(std::min<qsizetype>(4, data.size())));
-        return frame.Data;
+            return inflated(content, inflation);
+        return before == 0 ? frame.Data : content.toByteArray();
     }
     if (version != 4 || (format & (GroupingFlag | DataLengthFlag | CompressionFlag | EncryptionFlag)) == 0)
         return frame.Data;
@@ -69,55 +115,59 @@ std::optional<QByteArray> frameContent(const TID3v2Frame& frame, qint32 version)
     const qsizetype before = ((format & GroupingFlag) != 0 ? 1 : 0) + ((format & DataLengthFlag) != 0 ? 4 : 0);
     const QByteArrayView content = data.sliced(std::min(before, data.size()));
     if ((format & CompressionFlag) != 0)
-        return inflated(content);
+        return inflated(content, inflation);
     return content.toByteArray();
 }
 
-bool isDecoded(const TID3v2Frame& frame)
+QString TID3v2::*fieldOfFrame(const TID3v2Frame& frame, qint32 version)
 {
-    return textFieldOf(frame.FrameID) != nullptr || MatchFrameID(frame.FrameID, "COMM")
-        || MatchFrameID(frame.FrameID, "WXXX");
+    const TFrameID id = id23Of(frame, version);
+    if (QString TID3v2::*field = textFieldOf(id))
+        return field;
+    if (MatchFrameID(id, "COMM"))
+        return &TID3v2::Comment;
+    return MatchFrameID(id, "WXXX") ? &TID3v2::Url : nullptr;
 }
 
-// Only the user's own comment and URL, those without a description, are shown; the others (a
-// player's volume or gapless data, a shop's link) are not the user's to see or edit here. A frame
-// whose content cannot be had shows nothing.
-void decodeFrame(TID3v2Frame& frame, TID3v2& tag)
+bool isDecoded(const TID3v2Frame& frame, qint32 version)
 {
-    const std::optional<QByteArray> content = frameContent(frame, tag.Version);
-    if (!content)
-        return;
-    const QByteArray& data = *content;
-    if (QString* field = textFieldFor(frame, tag)) {
-        frame.Encoding = byteAt(data, 0);
-        *field = decodeText(data, 1, frame.Encoding).text;
-    } else if (MatchFrameID(frame.FrameID, "COMM")) {
-        CommentFields comment = decodeComment(data);
-        frame.Encoding = comment.encoding;
-        if (!comment.description.isEmpty())
-            return;
-        tag.CommentLanguage = comment.language;
-        tag.CommentDescription.clear();
-        tag.Comment = std::move(comment.text);
-    } else if (MatchFrameID(frame.FrameID, "WXXX")) {
-        UrlFields url = decodeUrlFrame(data);
-        frame.Encoding = url.encoding;
-        if (!url.description.isEmpty())
-            return;
-        tag.UrlDescription.clear();
-        tag.Url = std::move(url.url);
+    return fieldOfFrame(frame, version) != nullptr;
+}
+
+void decodeFrames(TID3v2FrameList& frames, TID3v2& tag, Inflation& inflation)
+{
+    std::vector<QString TID3v2::*> filled;
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        QString TID3v2::*field = frame->DataOffset < 0 ? fieldOfFrame(*frame, tag.Version) : nullptr;
+        if (field && std::find(filled.begin(), filled.end(), field) == filled.end()
+            && decodeFrame(*frame, tag, inflation))
+            filled.push_back(field);
     }
 }
 
-TID3v2 textsOfFrames(const TID3v2FrameList& frames, qint32 version)
+TID3v2 textsOfFrames(const TID3v2FrameList& frames, qint32 version, Inflation& inflation)
 {
     TID3v2 texts;
     texts.Version = version;
-    for (TID3v2Frame frame : frames) {
-        if (frame.DataOffset < 0)
-            decodeFrame(frame, texts);
-    }
+    TID3v2FrameList decoded = frames;
+    decodeFrames(decoded, texts, inflation);
     return texts;
+}
+
+bool holdsText(const TID3v2& tag, QString TID3v2::*field)
+{
+    Inflation inflation;
+    for (const TID3v2Frame& frame : *tag.Frames) {
+        if (frame.DataOffset >= 0 || textFieldOf(id23Of(frame, tag.Version)) != field)
+            continue;
+        const QByteArray data = frameContent(frame, tag.Version, inflation).value_or(QByteArray());
+        for (DecodedText value{QString(), 1}; value.next < data.size();) {
+            value = decodeText(data, value.next, byteAt(data, 0));
+            if (!value.text.isEmpty())
+                return true;
+        }
+    }
+    return false;
 }
 
 CommentFields decodeComment(const QByteArray& data)

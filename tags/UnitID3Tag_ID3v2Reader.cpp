@@ -1,193 +1,17 @@
 #include "ByteOrder.h"
+#include "UnitID3Tag_FrameTexts.h"
+#include "UnitID3Tag_ID3v2Header.h"
+#include "UnitID3Tag_MpegFrames.h"
 #include "UnitID3Tag_Readers.h"
-#include "UserInterface.h"
+#include "UnitID3Tag_TagBytes.h"
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 namespace {
 
-constexpr qint64 FrameHeaderSize = 10;
-// The first read takes the tag's header and the frames of a usual tag's texts; a later one the
-// frames after a picture, and the padding.
-constexpr qint64 PieceSize = 4096;
-
-// A digest of the bytes taken from a tag (FNV-1a): a few hundred bytes a file, taken in small
-// pieces, where a general hash costs more in setting up than in hashing.
-size_t addToDigest(QByteArrayView bytes, size_t digest)
-{
-    for (const char c : bytes)
-        digest = (digest ^ uchar(c)) * 0x100000001b3;
-    return digest;
-}
-
-constexpr size_t EmptyDigest = 0xcbf29ce484222325;
-
-[[noreturn]] void raiseReadPastEnd(const ReadFile& file)
-{
-    throw TagFileError("Read beyond end of file '" + fileNameForMessage(file.fileName()).toStdString() + "'");
-}
-
-// Reads a tag front to back in pieces: the frame headers and the data of the frames the program
-// decodes come from the file, the data of other frames is passed over (a picture is never read).
-// Whatever a damaged size claims beyond the file is read only as far as the file goes; a read past
-// its end raises. The bytes taken go into a digest, for the outside-change check.
-class TagBytes {
-public:
-    // The tag from `position` to `end` in the file; `first` holds the file's bytes from 0 on. The
-    // read that reaches the tag's end reads on `readAhead` bytes, for a caller that reads them next.
-    TagBytes(ReadFile& file, qint64 position, qint64 end, const QByteArray& first, qint64 readAhead)
-        : file(file), length(file.length()), end(end), readAhead(readAhead), position(position), bufferStart(0),
-          buffer(first)
-    {
-    }
-
-    // The bytes from `position` on as they read with the unsynchronisation undone: they are no
-    // longer where the file holds them, so every frame is read into memory.
-    TagBytes(ReadFile& file, qint64 position, const QByteArray& plain)
-        : file(file), length(position + plain.size()), end(length), position(position), bufferStart(position),
-          buffer(plain), inFile(false)
-    {
-    }
-
-    // True while positions are those of the file.
-    bool holdsFilePositions() const { return inFile; }
-    qint64 at() const { return position; }
-    qint64 fileLength() const { return length; }
-    // The length of the file itself, also while the bytes come from memory.
-    qint64 fileLengthOnDisk() const { return file.length(); }
-    QString fileName() const { return file.fileName(); }
-    // The digest of every header and every frame's data taken.
-    size_t digest() const { return taken; }
-    // The bytes of the last read.
-    FileBytes lastRead() const { return {buffer, bufferStart}; }
-
-    QByteArray read(qint64 count)
-    {
-        if (count > length - position || !holds(position, count))
-            raiseReadPastEnd(file);
-        const QByteArray bytes = buffer.mid(position - bufferStart, count);
-        position += count;
-        taken = addToDigest(bytes, taken);
-        return bytes;
-    }
-
-    // The next bytes of a frame header, without a copy.
-    QByteArrayView readHeader()
-    {
-        if (FrameHeaderSize > length - position || !holds(position, FrameHeaderSize))
-            raiseReadPastEnd(file);
-        const QByteArrayView header = QByteArrayView(buffer).sliced(position - bufferStart, FrameHeaderSize);
-        position += FrameHeaderSize;
-        taken = addToDigest(header, taken);
-        return header;
-    }
-
-    // The next `count` bytes, which are read again by the next read.
-    QByteArray peek(qint64 count)
-    {
-        QByteArray bytes = read(count);
-        position -= count;
-        return bytes;
-    }
-
-    // At most `count` bytes at `start`; fewer, or none, where the tag or the file ends first.
-    QByteArray peekAt(qint64 start, qint64 count)
-    {
-        count = std::min(count, std::min(length, end) - start);
-        if (count <= 0 || start < 0)
-            return {};
-        holds(start, count);
-        return start < bufferStart ? QByteArray() : buffer.mid(start - bufferStart, count);
-    }
-
-    // At most `count` bytes of the file at `start`, also beyond the tag, without taking the place
-    // of the last read; none while the bytes are not the file's own.
-    QByteArray peekFile(qint64 start, qint64 count) const
-    {
-        if (!inFile)
-            return {};
-        const qint64 offset = start - bufferStart;
-        if (offset >= 0 && offset + count <= buffer.size())
-            return buffer.mid(offset, count);
-        return file.readAt(start, count);
-    }
-
-    // Goes back to `to`, for another walk over the same frames.
-    void moveTo(qint64 to) { position = to; }
-
-    // Passes over `count` bytes that stay in the file; where they start.
-    qint64 skip(qint64 count)
-    {
-        if (count > length - position)
-            raiseReadPastEnd(file);
-        const qint64 start = position;
-        position += count;
-        return start;
-    }
-
-private:
-    // Whether the buffer holds `count` bytes at `start`, after reading them in a piece of their
-    // own where it did not: a piece goes on to the tag's end, or as far as a few frames' headers.
-    bool holds(qint64 start, qint64 count)
-    {
-        const qint64 offset = start - bufferStart;
-        if (offset >= 0 && offset + count <= buffer.size())
-            return true;
-        if (!inFile)
-            return false;
-        const qint64 toEnd = std::max<qint64>(end - start, 0);
-        buffer = file.readAt(start, std::max(count, toEnd <= PieceSize ? toEnd + readAhead : PieceSize));
-        bufferStart = start;
-        return count <= buffer.size();
-    }
-
-    ReadFile& file;
-    qint64 length;
-    qint64 end;
-    qint64 readAhead = 0;
-    qint64 position;
-    qint64 bufferStart;
-    QByteArray buffer;
-    size_t taken = EmptyDigest;
-    bool inFile = true;
-};
-
-bool isFrameIDChar(char c)
-{
-    return c >= '0' && c <= 'Z';
-}
-
-// The largest extended headers the versions define, size bytes included: version 3 with its CRC,
-// version 4 with every flag's data.
-constexpr qint64 LargestExtendedHeader3 = 14;
-constexpr qint64 LargestExtendedHeader4 = 15;
-
-// An extended header is not there, although the flags say so, when its size cannot be: larger
-// than the tag, or larger than any extended header where a frame starts in its place. A long one
-// before frames of its own is kept whole, so a save does not write over those frames.
-void readExtendedHeader(TagBytes& bytes, qint64 end, TID3v2& tag)
-{
-    const QByteArray fixed = bytes.peek(6);
-    std::array<quint8, 4> sizeBytes{};
-    copyBytes(sizeBytes, fixed, 0);
-    // Version 4 counts the size bytes in the size, version 3 does not.
-    const qint64 size = tag.Version == 4 ? qint64(syncsafeToInt(sizeBytes.data()))
-                                         : qint64(bigEndianToInt(sizeBytes.data())) + 4;
-    const qint64 largest = tag.Version == 4 ? LargestExtendedHeader4 : LargestExtendedHeader3;
-    const bool frameInstead = std::all_of(fixed.begin(), fixed.begin() + 4, isFrameIDChar);
-    if (size > end - bytes.at() || (size > largest && frameInstead)) {
-        tag.ExtendedHeader = 0;
-        tag.Flags &= quint8(~0x40);
-        return;
-    }
-    bytes.read(6);
-    tag.ExtSizeBytes = sizeBytes;
-    tag.ExtByte1 = byteAt(fixed, 4);
-    tag.ExtByte2 = byteAt(fixed, 5);
-    tag.ExtData = bytes.read(std::max<qint64>(size - 6, 0));
-    tag.ExtHeaderSize = qint32(size);
-}
+// The first read takes the tag's header and the frames of a usual tag's texts.
+constexpr qint64 FirstReadSize = TagHeaderSize + 4096;
 
 // A 2.4 frame in its plain form: unsynchronisation undone, and the length of the data before it
 // dropped where nothing needs it (compressed and encrypted data do).
@@ -207,16 +31,11 @@ void makePlain(TID3v2Frame& frame)
     std::copy_n(size.constData(), 4, frame.SizeBytes.begin());
 }
 
-bool isSyncsafe(const std::array<quint8, 4>& sizeBytes)
-{
-    return std::none_of(sizeBytes.begin(), sizeBytes.end(), [](quint8 b) { return (b & 0x80) != 0; });
-}
-
 // What the bytes between the last frame walked and the tag's end hold.
 struct Rest {
-    // Something that starts like a frame: four id characters and a size that fits in the file, or
-    // four id characters where the walk ended (a frame whose size, or the tag's, is damaged still
-    // holds what other readers show).
+    // Something that starts like a frame: a frame id and a size that fits in the file, or a frame id
+    // where the walk ended (a frame whose size, or the tag's, is damaged, or whose header the tag's
+    // end cuts short, still holds what other readers show).
     bool framesBehind = false;
     // One byte value throughout up to the audio, as padding of zeros, spaces or other filler is.
     bool uniform = true;
@@ -237,6 +56,9 @@ struct Walk {
     // A size walked as syncsafe has a byte with its top bit set, which no syncsafe number has.
     bool sizesNotSyncsafe = false;
     Rest rest;
+
+    // The bytes after the frames are padding, the tag's end or audio: nothing the walk left.
+    bool accountsForTheTag() const { return !rest.framesBehind && rest.uniform; }
 };
 
 // How well a walk accounts for the tag's bytes beside the other reading's walk, from worst to
@@ -261,10 +83,10 @@ int framesFound(const Walk& walk)
 
 enum class Reading { TagsOwn, Plain, Undecided };
 
-// Which reading of a 2.4 tag's sizes holds: the one that meets more frames; between two that meet
-// as many, the one that accounts better for the bytes after them. Where both leave other bytes
-// after as many frames, sizes no syncsafe number has tell for the plain reading; without them
-// nothing tells.
+// Which reading of a 2.4 tag's sizes holds, where the tag's own leaves bytes it cannot account
+// for: the one that meets more frames; between two that meet as many, the one that accounts
+// better for the bytes after them. Where both leave other bytes after as many frames, sizes no
+// syncsafe number has tell for the plain reading; without them nothing tells.
 Reading readingOf(const Walk& own, const Walk& plain)
 {
     const int ownFound = framesFound(own);
@@ -281,31 +103,37 @@ Reading readingOf(const Walk& own, const Walk& plain)
 }
 
 // Walks the frames from the current position up to `end`, each frame's size read as the version
-// stores it or, with `plainSizes`, as a plain number.
+// stores it or, with `plainSizes`, as a plain number. A frame the file's end cuts short ends the
+// walk: the frames before it are whole.
 Walk walkFrames(TagBytes& bytes, qint64 end, const TID3v2& tag, bool plainSizes)
 {
     Walk walk;
+    const FrameHeaderLayout layout = frameHeaderLayout(tag.Version);
     walk.stop = bytes.at();
-    // Fewer bytes than a frame header left in the tag can only be padding, even where the file ends.
-    for (; end - bytes.at() >= FrameHeaderSize; walk.stop = bytes.at()) {
-        TID3v2Frame frame;
-        const QByteArrayView header = bytes.readHeader();
-        copyBytes(frame.FrameID, header, 0);
-        copyBytes(frame.SizeBytes, header, 4);
-        copyBytes(frame.Flags, header, 8);
-        if (!std::all_of(frame.FrameID.begin(), frame.FrameID.end(), isFrameIDChar))
+    // Fewer bytes than a frame header left in the tag are padding, or a header the tag's end cuts.
+    for (; end - bytes.at() >= layout.size && bytes.fileLength() - bytes.at() >= layout.size;
+         walk.stop = bytes.at()) {
+        const QByteArrayView stored = bytes.readHeader(layout.size);
+        if (!startsLikeFrameID(stored, tag.Version))
             break;
-        const qint64 plain = bigEndianToInt(frame.SizeBytes.data());
-        const qint64 size = tag.Version == 4 && !plainSizes ? qint64(syncsafeToInt(frame.SizeBytes.data())) : plain;
+        const FrameHeader header = parseFrameHeader(stored, tag.Version);
+        TID3v2Frame frame;
+        frame.FrameID = header.id;
+        frame.SizeBytes = header.sizeBytes;
+        frame.Flags = header.flags;
+        const qint64 plain = frameSizeOf(header, tag.Version, true);
+        const qint64 size = frameSizeOf(header, tag.Version, plainSizes);
         walk.sizesDiffer = walk.sizesDiffer || size != plain;
         walk.sizesNotSyncsafe = walk.sizesNotSyncsafe || (size != plain && !isSyncsafe(frame.SizeBytes));
         if (size > bytes.fileLength() || size > end - bytes.at()) {
             walk.unfitting = frame.FrameID;
             break;
         }
+        if (size > bytes.fileLength() - bytes.at())
+            break;
         const bool unsynchronised =
             tag.Version == 4 && (tag.Unsynchronisation != 0 || (frame.Flags[1] & UnsynchronisationFlag) != 0);
-        if (unsynchronised || !bytes.holdsFilePositions() || isDecoded(frame)) {
+        if (unsynchronised || !bytes.holdsFilePositions() || isDecoded(frame, tag.Version)) {
             frame.Data = bytes.read(size);
             if (unsynchronised)
                 makePlain(frame);
@@ -314,7 +142,6 @@ Walk walkFrames(TagBytes& bytes, qint64 end, const TID3v2& tag, bool plainSizes)
             frame.DataOffset = bytes.skip(size);
         }
         frame.Size = qint32(frame.DataOffset >= 0 ? size : frame.Data.size());
-        frame.Capacity = frame.Size + 1;
         walk.frames.push_back(std::move(frame));
     }
     return walk;
@@ -342,12 +169,17 @@ Rest restOf(TagBytes& bytes, qint64 stop, qint64 end, qint32 version)
     // Nothing from the audio on is the tag's.
     const qsizetype audioAt = rest.audio < 0 ? n : rest.audio - stop;
     rest.uniform = std::all_of(held.begin(), held.begin() + audioAt, [&held](char c) { return c == held[0]; });
+    // A frame id where the walk ended is a frame, whatever its size, also where the tag's end cuts
+    // its header short: the id may run on behind the tag.
+    const QByteArrayView ended = audioAt < n ? QByteArrayView(held).first(audioAt) : QByteArrayView(headers);
+    rest.framesBehind = startsLikeFrameID(ended, version);
     // A 2.4 size read as syncsafe is never larger than read as a plain number: a frame fits if
     // either reading fits.
-    for (qsizetype i = 0; i + FrameHeaderSize <= audioAt && !rest.framesBehind; ++i) {
-        const qint64 size = version == 4 ? syncsafeToInt(b + i + 4) : bigEndianToInt(b + i + 4);
-        rest.framesBehind = std::all_of(b + i, b + i + 4, [](uchar c) { return isFrameIDChar(char(c)); })
-            && (i == 0 || size <= bytes.fileLengthOnDisk() - (stop + i + FrameHeaderSize));
+    const qint64 headerSize = frameHeaderLayout(version).size;
+    for (qsizetype i = 1; i + headerSize <= audioAt && !rest.framesBehind; ++i) {
+        const QByteArrayView at = QByteArrayView(held).sliced(i);
+        rest.framesBehind = startsLikeFrameID(at, version)
+            && frameSizeOf(parseFrameHeader(at, version), version) <= bytes.fileLengthOnDisk() - (stop + i + headerSize);
     }
     return rest;
 }
@@ -366,12 +198,12 @@ void readFrames(TagBytes& bytes, qint64 end, TID3v2& tag)
 {
     const qint64 start = bytes.at();
     Walk walk = restedWalk(bytes, end, tag, false);
-    // Some writers store the frame sizes of a 2.4 tag as plain numbers, as 2.3 does. Unless the
-    // tag's own reading ends in padding of zeros, the plain reading is walked too, and one of the
-    // two holds for the whole tag. A tag cut short by the file's end is not walked again: its
+    // Some writers store the frame sizes of a 2.4 tag as plain numbers, as 2.3 does. Where the
+    // tag's own reading leaves bytes it cannot account for, the plain reading is walked too, and one
+    // of the two holds for the whole tag. A tag cut short by the file's end is not walked again: its
     // frames may claim bytes that are not there.
     bool undecided = false;
-    if (walk.sizesDiffer && !walk.rest.zeros && end <= bytes.fileLength()) {
+    if (walk.sizesDiffer && !walk.accountsForTheTag() && end <= bytes.fileLength()) {
         bytes.moveTo(start);
         Walk plain = restedWalk(bytes, end, tag, true);
         const Reading reading = readingOf(walk, plain);
@@ -380,12 +212,10 @@ void readFrames(TagBytes& bytes, qint64 end, TID3v2& tag)
             walk = std::move(plain);
     }
     *tag.Frames = std::move(walk.frames);
-    for (TID3v2Frame& frame : *tag.Frames) {
-        if (frame.DataOffset < 0)
-            decodeFrame(frame, tag);
-    }
+    Inflation inflation;
+    decodeFrames(*tag.Frames, tag, inflation);
     // A tag claiming more than the file holds is not written over anyway; an ID3v1 block after its
-    // frames is the file's.
+    // whole frames is the file's.
     if (end > bytes.fileLength()) {
         if (bytes.holdsFilePositions())
             tag.FramesEnd = walk.stop;
@@ -416,49 +246,25 @@ void startRead(TID3v2& tag)
     tag.TagSize = 0;
 }
 
+// A file that ends inside the extended header has no whole frame.
 void readTagBody(TagBytes& bytes, qint64 end, TID3v2& tag)
 {
-    if (tag.ExtendedHeader != 0)
-        readExtendedHeader(bytes, end, tag);
-    readFrames(bytes, end, tag);
+    if (tag.ExtendedHeader == 0 || readExtendedHeader(bytes, end, tag))
+        readFrames(bytes, end, tag);
 }
 
 bool isKnownVersion(qint32 version)
 {
-    return version == 3 || version == 4;
+    return version >= 2 && version <= 4;
+}
+
+// The 2.2 header's second flag tells of a compression no version defined: its frames cannot be read.
+bool framesUnreadable(const TID3v2& tag)
+{
+    return tag.Version == 2 && (tag.Flags & 0x40) != 0;
 }
 
 }  // namespace
-
-bool parseID3v2Header(ReadFile& file, const QByteArray& firstBytes, TID3v2& tag)
-{
-    copyBytes(tag.Identifier, firstBytes, 0);
-    if (firstBytes.size() < TagHeaderSize || !firstBytes.startsWith("ID3"))
-        return false;
-    tag.Present = true;
-    tag.TagStart = 0;
-    tag.MajorVersion = byteAt(firstBytes, 3);
-    tag.RevisionByte = byteAt(firstBytes, 4);
-    tag.Flags = byteAt(firstBytes, 5);
-    copyBytes(tag.SizeBytes, firstBytes, 6);
-    tag.Version = tag.MajorVersion;
-    tag.Revision = tag.RevisionByte;
-    tag.TagSize = qint32(syncsafeToInt(tag.SizeBytes.data()));
-    tag.Unsynchronisation = tag.Flags & 0x80;
-    if (tag.Version == 2) {
-        tag.ExtendedHeader = 0;
-        return true;
-    }
-    tag.ExtendedHeader = tag.Flags & 0x40;
-    tag.Experimental = tag.Flags & 0x20;
-    // Only a 2.4 tag has a footer, and only where it really stands: a flag without one must not
-    // have ten bytes of the audio taken for it.
-    if ((tag.Flags & 0x10) != 0
-        && (tag.Version != 4 || !file.readAt(TagHeaderSize + qint64(tag.TagSize), 3).startsWith("3DI")))
-        tag.Flags &= quint8(~0x10);
-    tag.FooterPresent = tag.Flags & 0x10;
-    return true;
-}
 
 FileBytes readID3v2From(ReadFile& file, TID3v2& tag, qint64 readAhead)
 {
@@ -466,24 +272,23 @@ FileBytes readID3v2From(ReadFile& file, TID3v2& tag, qint64 readAhead)
     TFileState& state = *tag.ReadState;
     state = file.state();
     // One read for the header and the start of the tag, where the texts usually are.
-    const QByteArray first = file.readAt(0, TagHeaderSize + PieceSize);
+    const QByteArray first = file.readAt(0, FirstReadSize);
     const QByteArray header = first.left(TagHeaderSize);
     state.TagDigest = addToDigest(header, EmptyDigest);
-    if (!parseID3v2Header(file, header, tag)) {
-        // "ID3" with the rest of the header cut off is a damaged tag.
-        if (first.startsWith("ID3"))
-            raiseReadPastEnd(file);
+    // The frames of a tag of a version not known are not read; whatever they are, a save must not
+    // take them for frames of another version.
+    if (!parseID3v2Header(file, header, tag) || !isKnownVersion(tag.Version))
+        return {first, 0};
+    if (framesUnreadable(tag)) {
+        tag.UnwalkedBytes = true;
         return {first, 0};
     }
-    // The frames of a version 2.2 tag, or of one of a version not known, are not read; whatever
-    // they are, a save must not take them for frames of another version.
-    if (!isKnownVersion(tag.Version))
-        return {first, 0};
     const qint64 end = TagHeaderSize + qint64(tag.TagSize);
     TagBytes bytes(file, TagHeaderSize, end, first, readAhead);
-    if (tag.Version == 3 && tag.Unsynchronisation != 0) {
-        // The whole of a 2.3 tag is unsynchronised, its frames' sizes counting their plain bytes.
-        const QByteArray stored = bytes.read(std::min<qint64>(tag.TagSize, file.length() - TagHeaderSize));
+    if (tag.Version < 4 && tag.Unsynchronisation != 0) {
+        // The whole of a 2.2 or 2.3 tag is unsynchronised, its frames' sizes counting their plain
+        // bytes.
+        const QByteArray stored = bytes.read(std::clamp<qint64>(file.length() - TagHeaderSize, 0, tag.TagSize));
         TagBytes plain(file, TagHeaderSize, withoutUnsynchronisation(stored));
         readTagBody(plain, plain.fileLength(), tag);
     } else {
@@ -491,71 +296,6 @@ FileBytes readID3v2From(ReadFile& file, TID3v2& tag, qint64 readAhead)
     }
     state.TagDigest = addToDigest(header, bytes.digest());
     return bytes.lastRead();
-}
-
-bool changedSinceRead(const TFileState& read, const TFileState& now)
-{
-    return read.Size >= 0 && read.FileName == now.FileName && !(read == now);
-}
-
-TFileState currentFileState(const QString& fileName)
-{
-    ReadFile file(fileName);
-    TID3v2 now;
-    if (!file.isOpen())
-        return {};
-    try {
-        readID3v2From(file, now);
-    } catch (const TagFileError&) {
-        return {};
-    }
-    return *now.ReadState;
-}
-
-void keepStateAfterRename(TID3v2& tag, const TFileState& beforeRename, const QString& newFileName)
-{
-    TFileState& read = *tag.ReadState;
-    TFileState before = beforeRename;
-    before.FileName = read.FileName;
-    const bool unchanged = !changedSinceRead(read, before);
-    read.FileName = newFileName;
-    const TFileState now = ReadFile(newFileName).state();
-    if (unchanged && now.Size == read.Size && now.Device == read.Device && now.Inode == read.Inode
-        && now.ModifyTime == read.ModifyTime)
-        read.ChangeTime = now.ChangeTime;
-}
-
-qint64 id3v2TagEnd(const TID3v2& tag)
-{
-    if (!tag.Present)
-        return 0;
-    return tag.TagStart + tag.TagSize + TagHeaderSize + (tag.FooterPresent != 0 ? TagHeaderSize : 0);
-}
-
-TID3v2 id3v2TagIn(ReadFile& file)
-{
-    TID3v2 tag;
-    try {
-        readID3v2From(file, tag);
-    } catch (const TagFileError&) {
-        // Its header alone tells where it ends.
-    }
-    return tag;
-}
-
-qint64 audioStartAfter(const TID3v2& tag)
-{
-    return tag.AudioInTag > 0 ? tag.AudioInTag : id3v2TagEnd(tag);
-}
-
-qint64 id3v2BytesEnd(const TID3v2& tag)
-{
-    return tag.FramesEnd > 0 ? tag.FramesEnd : audioStartAfter(tag);
-}
-
-void reportID3v2FileNotOpened(const QString& fileName)
-{
-    ui::showMessage("Cannot open '" + fileNameForMessage(fileName) + "'.", ui::Icon::Error);
 }
 
 void ReadID3v2(const QString& fileName, TID3v2& tag)

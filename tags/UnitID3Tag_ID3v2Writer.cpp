@@ -2,6 +2,8 @@
 #include "FileLock.h"
 #include "FileReplacement.h"
 #include "UnitID3Tag.h"
+#include "UnitID3Tag_FrameTexts.h"
+#include "UnitID3Tag_ID3v2Header.h"
 #include "UnitID3Tag_Readers.h"
 #include "UnitUtilities.h"
 #include "UserInterface.h"
@@ -31,12 +33,12 @@ bool sameComment(const TID3v2& a, const TID3v2& b)
 // frames, those of the comment's description and language and the URL's description. The others
 // (a player's volume or gapless data, a shop's link), and frames whose content cannot be had, are
 // not the user's to edit here.
-bool standsForShownText(const TID3v2Frame& frame, const TID3v2& asRead)
+bool standsForShownText(const TID3v2Frame& frame, const TID3v2& asRead, Inflation& inflation)
 {
     const bool comment = MatchFrameID(frame.FrameID, "COMM");
     if (!comment && !MatchFrameID(frame.FrameID, "WXXX"))
         return true;
-    const std::optional<QByteArray> content = frameContent(frame, asRead.Version);
+    const std::optional<QByteArray> content = frameContent(frame, asRead.Version, inflation);
     if (!content)
         return false;
     if (!comment)
@@ -46,7 +48,7 @@ bool standsForShownText(const TID3v2Frame& frame, const TID3v2& asRead)
 }
 
 // Frames for edited texts that have none yet, in the order a new tag lists them.
-void addMissingFrames(TID3v2& tag, const TID3v2& asRead)
+void addMissingFrames(TID3v2& tag, const TID3v2& asRead, Inflation& inflation)
 {
     const char* yearFrame = tag.Version == 4 ? "TDRC" : tag.Version == 3 ? "TYER" : nullptr;
     const std::pair<const char*, QString TID3v2::*> wanted[] = {
@@ -60,7 +62,7 @@ void addMissingFrames(TID3v2& tag, const TID3v2& asRead)
             continue;
         const char* const wantedID = id;
         const bool held = std::any_of(tag.Frames->begin(), tag.Frames->end(), [&](const TID3v2Frame& frame) {
-            return MatchFrameID(frame.FrameID, wantedID) && standsForShownText(frame, asRead);
+            return MatchFrameID(frame.FrameID, wantedID) && standsForShownText(frame, asRead, inflation);
         });
         if (held)
             continue;
@@ -98,7 +100,7 @@ QByteArray urlBytes(const QString& url)
 
 // The data of a frame whose text the record changed; a null array for any other frame, which keeps
 // its bytes. `asRead` holds the texts the frames held when they were read.
-QByteArray editedFrameData(const TID3v2Frame& frame, const TID3v2& tag, const TID3v2& asRead)
+QByteArray editedFrameData(const TID3v2Frame& frame, const TID3v2& tag, const TID3v2& asRead, Inflation& inflation)
 {
     if (QString TID3v2::*field = textFieldOf(frame.FrameID)) {
         if (tag.*field == asRead.*field)
@@ -107,7 +109,7 @@ QByteArray editedFrameData(const TID3v2Frame& frame, const TID3v2& tag, const TI
         return char(encoding) + encodeText(tag.*field, encoding);
     }
     if (MatchFrameID(frame.FrameID, "COMM")) {
-        if (sameComment(tag, asRead) || !standsForShownText(frame, asRead))
+        if (sameComment(tag, asRead) || !standsForShownText(frame, asRead, inflation))
             return {};
         const quint8 encoding = encodingFor({tag.CommentDescription, tag.Comment});
         return char(encoding) + QByteArray(tag.CommentLanguage.data(), 3)
@@ -115,7 +117,8 @@ QByteArray editedFrameData(const TID3v2Frame& frame, const TID3v2& tag, const TI
             + encodeText(tag.Comment, encoding);
     }
     if (MatchFrameID(frame.FrameID, "WXXX")) {
-        if ((tag.Url == asRead.Url && tag.UrlDescription == asRead.UrlDescription) || !standsForShownText(frame, asRead))
+        if ((tag.Url == asRead.Url && tag.UrlDescription == asRead.UrlDescription)
+            || !standsForShownText(frame, asRead, inflation))
             return {};
         const quint8 encoding = textEncodingFor(tag.UrlDescription);
         return char(encoding) + encodeText(tag.UrlDescription, encoding) + textTerminator(encoding)
@@ -124,10 +127,10 @@ QByteArray editedFrameData(const TID3v2Frame& frame, const TID3v2& tag, const TI
     return {};
 }
 
-void fillFrames(TID3v2& tag, const TID3v2& asRead)
+void fillFrames(TID3v2& tag, const TID3v2& asRead, Inflation& inflation)
 {
     for (TID3v2Frame& frame : *tag.Frames) {
-        const QByteArray data = editedFrameData(frame, tag, asRead);
+        const QByteArray data = editedFrameData(frame, tag, asRead, inflation);
         if (data.isNull())
             continue;
         frame.Data = data;
@@ -136,7 +139,6 @@ void fillFrames(TID3v2& tag, const TID3v2& asRead)
         frame.Flags[1] = 0;
         frame.Encoding = quint8(data[0]);
         frame.Size = qint32(data.size());
-        frame.Capacity = frame.Size + 1;
         const QByteArray size = tag.Version == 4 ? intToSyncsafe(quint32(frame.Size)) : intToBigEndian(quint32(frame.Size));
         std::copy_n(size.constData(), 4, frame.SizeBytes.begin());
     }
@@ -255,9 +257,15 @@ QString refusal(const TID3v2& tag, const TID3v2& old, const QString& name)
 {
     if (changedSinceRead(*tag.ReadState, *old.ReadState))
         return changedMessage(name);
-    if (old.Present && old.Version != 2 && old.Version != 3 && old.Version != 4)
-        return "Cannot save tag v2 of '" + name + "': tags of version 2." + QString::number(old.Version)
+    // The frames are written as 2.3 and 2.4 store them; a 2.2 tag in the file makes way for them.
+    const auto unsupported = [&name](qint32 version) {
+        return "Cannot save tag v2 of '" + name + "': tags of version 2." + QString::number(version)
             + " are not supported.";
+    };
+    if (tag.Version != 3 && tag.Version != 4)
+        return unsupported(tag.Version);
+    if (old.Present && old.Version != 2 && old.Version != 3 && old.Version != 4)
+        return unsupported(old.Version);
     // A damaged size would have the save write zeros over the audio it claims, or copy none.
     if (old.Present && audioStartAfter(old) > old.ReadState->Size)
         return "Cannot save tag v2 of '" + name + "': its tag claims more bytes than the file holds.";
@@ -289,11 +297,14 @@ bool WriteID3v2(TID3v2 tag, const QString& fileName)
         ui::showMessage(refused, ui::Icon::Error);
         return false;
     }
+    // The caller's record keeps its frames, whatever becomes of the save.
+    tag.Frames = std::make_shared<TID3v2FrameList>(*tag.Frames);
     // Only the texts the record changed are written: a frame of an unchanged text keeps bytes the
     // record's text may not tell (several values, a genre's numbers, line ends).
-    const TID3v2 asRead = textsOfFrames(*tag.Frames, tag.Version);
-    addMissingFrames(tag, asRead);
-    fillFrames(tag, asRead);
+    Inflation inflation;
+    const TID3v2 asRead = textsOfFrames(*tag.Frames, tag.Version, inflation);
+    addMissingFrames(tag, asRead, inflation);
+    fillFrames(tag, asRead, inflation);
     // Frames kept in a file are read before anything is written: an in-place save overwrites them.
     std::vector<QByteArray> frameData;
     try {

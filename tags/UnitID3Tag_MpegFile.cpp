@@ -1,3 +1,5 @@
+#include "UnitID3Tag_ID3v2Header.h"
+#include "UnitID3Tag_MpegFrames.h"
 #include "UnitID3Tag_Readers.h"
 
 #include <cmath>

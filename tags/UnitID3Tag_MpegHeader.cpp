@@ -1,4 +1,5 @@
 #include "ByteOrder.h"
+#include "UnitID3Tag_MpegFrames.h"
 #include "UnitID3Tag_Readers.h"
 #include "UserInterface.h"
 

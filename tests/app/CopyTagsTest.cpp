@@ -1,3 +1,4 @@
+#include "PeerReader.h"
 #include "TagCommandsFixture.h"
 #include "../tags/FakeDisk.h"
 
@@ -84,10 +85,10 @@ TEST_F(CopyTags, V1ToV2OfAVersion10BlockGivesNoTrackAndTheCommentOfItsFirst29Byt
     EXPECT_EQ(file.ID3v2.Comment, QString(29, 'c'));
 }
 
-TEST_F(CopyTags, V1ToV2ReplacesAVersion22TagWithANewVersion23Tag)
+TEST_F(CopyTags, V1ToV2ConvertsAVersion22TagKeepingEveryFrame)
 {
-    const QByteArray tag22 = ID3v2TagBuilder(2).textFrame("TT2", "Old").build();
-    const QStringList paths = open({{tag22, v1("New Title", "x", 4)}});
+    const QStringList paths = open({{fixtures::version22Tag(), v1("New Title", "x", 4)}});
+    const QStringList before = framesByPeer(paths[0], true);
     form.OptionConvertV22 = false;   // not consulted here
     selectRows({0});
     form.miV1V2Click();
@@ -95,20 +96,8 @@ TEST_F(CopyTags, V1ToV2ReplacesAVersion22TagWithANewVersion23Tag)
     EXPECT_EQ(file.ID3v2.MajorVersion, 3);
     EXPECT_EQ(file.ID3v2.Title, "New Title");
     EXPECT_EQ(form.FileList[0]->ID3v2.Title, "New Title");
-}
-
-TEST_F(CopyTags, V1ToV2LeavesAVersion22TagThatCannotBeRemoved)
-{
-    const QByteArray tag22 = ID3v2TagBuilder(2).textFrame("TT2", "Old").padding(512).build();
-    const QStringList paths = open({{tag22, v1("New Title", "x", 4)}});
-    const QByteArray before = readAll(paths[0]);
-    selectRows({0});
-    FakeDisk disk;
-    disk.renameFails = true;   // the removal's copy never replaces the file
-    form.miV1V2Click();
-    EXPECT_EQ(readAll(paths[0]), before);
-    EXPECT_EQ(script.texts(), QStringList({"Copy Tag ID3 V1 to V2 for 1 selected file(s)?",
-                                           "Cannot remove tag v2 of '001.mp3'."}));
+    const QStringList copied = {"TIT2", "TPE1", "TALB", "TYER", "TRCK", "TCON", "COMM::eng"};
+    EXPECT_EQ(withoutFrames(framesByPeer(paths[0], true), copied), withoutFrames(before, copied));
 }
 
 TEST_F(CopyTags, V2ToV1TrackAndGenreRules)
@@ -131,13 +120,13 @@ TEST_F(CopyTags, V2ToV1TrackAndGenreRules)
     EXPECT_EQ(reread(paths[2]).ID3v1Kind, ID3v1_0);
 }
 
-TEST_F(CopyTags, V2ToV1OfAVersion22TagWritesAnEmptyBlock)
+TEST_F(CopyTags, V2ToV1OfAVersion22TagWritesItsTexts)
 {
     const QByteArray tag22 = ID3v2TagBuilder(2).textFrame("TT2", "Old").build();
     const QStringList paths = open({{tag22, v1("old", "x", 5, 3)}});
     selectRows({0});
     form.miV2V1Click();
-    EXPECT_EQ(lastBlock(paths[0]), QByteArray("TAG") + QByteArray(124, '\0') + '\xff');
+    EXPECT_EQ(lastBlock(paths[0]), QByteArray("TAGOld") + QByteArray(121, '\0') + '\xff');
 }
 
 TEST_F(CopyTags, AFileWithoutTheSourceVersionIsNotWrittenButReloaded)

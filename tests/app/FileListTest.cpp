@@ -310,6 +310,11 @@ TEST_F(FileListTest, GuessesFillEmptyFieldsOfBothPagesBeyondTheTypingLimits)
     // A filled field shows the start of its text.
     EXPECT_EQ(form.EditTitleV1->cursorPosition(), 0);
     EXPECT_EQ(form.EditTitleV2->cursorPosition(), 0);
+    // A title whose first value is empty is stored all the same.
+    form.OpenFiles({writeAudio(dir, "7. Guessed.mp3", fixtures::ID3v2TagBuilder(3).frame("TIT2", QByteArray("\0\0Real", 6)).build())}, false);
+    form.selectGridRow(1);
+    EXPECT_EQ(form.EditTitleV1->text(), "Guessed");
+    EXPECT_EQ(form.EditTitleV2->text(), "");
 }
 
 TEST_F(FileListTest, LongTextsShowTheirStartInACellAndBothEndsOfThePathInThePathLine)

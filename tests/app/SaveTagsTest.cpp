@@ -333,47 +333,33 @@ TEST_F(SaveTags, AVersion22FileIsSkippedAndReportedOnceAfterTheLoop)
     EXPECT_EQ(script.messages[0].buttons, ui::Buttons::Ok);
 }
 
-TEST_F(SaveTags, ConvertingAVersion22FileGivesANewTagWithTheLockedFieldsOnly)
+// A 2.2 tag is saved as a 2.3 tag holding every frame, each in its 2.3 form. One whose frame 2.3
+// has no form for is left alone, and said so.
+TEST_F(SaveTags, ConvertingAVersion22FileKeepsEveryFrame)
 {
-    const QByteArray tag22 = ID3v2TagBuilder(2).textFrame("TT2", "Old").textFrame("TP1", "Old Artist").build();
-    const QStringList paths = open({{v2("One"), {}}, {tag22, {}}});
+    const QByteArray crm = ID3v2TagBuilder(2).textFrame("TT2", "Old").frame("CRM", "owner\0data").build();
+    const QStringList paths = open({{v2("One"), {}}, {fixtures::version22Tag(), {}}, {crm, {}}});
+    const QStringList before = framesByPeer(paths[1], true);
+    const QByteArray unconverted = readAll(paths[2]);
     form.OptionConvertV22 = true;
     showPage(form.TabSheetV2);
-    selectRows({0, 1});
+    selectRows({0, 1, 2});
     form.sbtnAlbumV2->setChecked(true);
-    form.EditAlbumV2->setText("Album");
+    form.EditAlbumV2->setText("New album");
     form.miSaveClick();
     const TMpegFile converted = reread(paths[1]);
     EXPECT_EQ(converted.ID3v2.MajorVersion, 3);
-    EXPECT_EQ(converted.ID3v2.Album, "Album");
-    EXPECT_EQ(converted.ID3v2.Title, "");
-    EXPECT_EQ(converted.ID3v2.Artist, "");
-    EXPECT_TRUE(script.messages.isEmpty());
+    EXPECT_EQ(converted.ID3v2.Album, "New album");
+    EXPECT_EQ(converted.ID3v2.Title, "Title");
+    EXPECT_EQ(withoutFrames(framesByPeer(paths[1], true), {"TALB"}), withoutFrames(before, {"TALB"}));
+    EXPECT_EQ(readAll(paths[2]), unconverted);
+    EXPECT_EQ(script.texts(), QStringList{"Cannot convert tag v2.2 of '003.mp3' to v2.3: its frame 'CRM' has no v2.3 form."});
 }
 
-TEST_F(SaveTags, AVersion22TagThatCannotBeRemovedIsNotWrittenOver)
-{
-    const QByteArray tag22 = ID3v2TagBuilder(2).textFrame("TT2", "Old").padding(512).build();
-    const QStringList paths = open({{v2("One"), {}}, {tag22, {}}});
-    const QByteArray before = readAll(paths[1]);
-    form.OptionConvertV22 = true;
-    showPage(form.TabSheetV2);
-    selectRows({0, 1});
-    form.sbtnTitleV2->setChecked(true);
-    form.EditTitleV2->setText("New");
-    FakeDisk disk;
-    disk.renameFails = true;   // the removal's copy never replaces the file
-    form.miSaveClick();
-    EXPECT_EQ(readAll(paths[1]), before);
-    EXPECT_EQ(form.FileList[1]->ID3v2.MajorVersion, 2);
-    EXPECT_EQ(script.texts(), QStringList{"Cannot remove tag v2 of '002.mp3'."});
-    EXPECT_EQ(reread(paths[0]).ID3v2.Title, "New");
-}
-
-TEST_F(SaveTags, AFileWhoseWriteRaisesIsSkippedAndTheOthersAreSaved)
+TEST_F(SaveTags, AFileWhoseWriteFailsIsSkippedAndTheOthersAreSaved)
 {
     const QStringList paths = open({{v2("one"), {}}, {v2("two"), {}}, {v2("three"), {}}});
-    // A tag header cut short since the file was read: its reading raises.
+    // A tag header cut short since the file was read.
     const QByteArray cut("ID3\x03\x00\x00", 6);
     dir.write(QFileInfo(paths[1]).fileName(), cut);
     showPage(form.TabSheetV2);
@@ -383,9 +369,8 @@ TEST_F(SaveTags, AFileWhoseWriteRaisesIsSkippedAndTheOthersAreSaved)
     form.miSaveClick();
     EXPECT_EQ(reread(paths[0]).ID3v2.Album, "Saved");
     EXPECT_EQ(readAll(paths[1]), cut);
-    EXPECT_TRUE(form.FileList[1]->HasID3v2);   // not read again
     EXPECT_EQ(reread(paths[2]).ID3v2.Album, "Saved");
-    EXPECT_TRUE(script.messages.isEmpty());
+    EXPECT_EQ(script.texts(), QStringList{"'002.mp3' changed since it was read; refresh it and save again."});
     EXPECT_TRUE(form.isEnabled());
 }
 

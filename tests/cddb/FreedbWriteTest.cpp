@@ -1,5 +1,6 @@
 #include "AudioFixtures.h"
 #include "FreedbDialogFixture.h"
+#include "PeerReader.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -90,15 +91,11 @@ TEST_F(FreedbDialog, RowsTwoAndFiveCheckedWithThreeFilesLeaveTheThirdUntouched)
     EXPECT_EQ(reloads, 1);
 }
 
-TEST_F(FreedbDialog, FileWithAVersion22TagGetsANewVersion23Tag)
+TEST_F(FreedbDialog, FileWithAVersion22TagIsConvertedKeepingEveryFrame)
 {
-    const QByteArray old = fixtures::ID3v2TagBuilder(2)
-                               .textFrame("TT2", "Old title")
-                               .textFrame("TCM", "Old composer")
-                               .padding(32)
-                               .build();
-    openFiles({audioFile(old)});
+    openFiles({audioFile(fixtures::version22Tag())});
     ASSERT_EQ(files[0]->ID3v2.Version, 2);
+    const QStringList before = framesByPeer(files[0]->FileName, true);
     showForm();
     lookUpTitles({"New title"});
     form->btnWriteTagsClick();
@@ -106,21 +103,22 @@ TEST_F(FreedbDialog, FileWithAVersion22TagGetsANewVersion23Tag)
     const WrittenTags tags = tagsOf(*files[0]);
     EXPECT_EQ(tags.v2.MajorVersion, 3);
     EXPECT_EQ(tags.v2.Title, "New title");
-    EXPECT_TRUE(tags.v2.Composer.isEmpty());
-    EXPECT_FALSE(readAll(files[0]->FileName).contains("Old composer"));
+    const QStringList written = {"TIT2", "TPE1", "TALB", "TYER", "TRCK", "TCON"};
+    EXPECT_EQ(withoutFrames(framesByPeer(files[0]->FileName, true), written), withoutFrames(before, written));
 }
 
-TEST_F(FreedbDialog, Version22TagThatCannotBeRemovedLeavesItsFileAlone)
+TEST_F(FreedbDialog, Version22TagChangedSinceItWasReadLeavesItsFileAlone)
 {
     openFiles({audioFile(fixtures::ID3v2TagBuilder(2).textFrame("TT2", "Old").padding(32).build())});
     const QByteArray theirs = audioFile(fixtures::ID3v2TagBuilder(2).textFrame("TT2", "Theirs").padding(32).build());
     dir.write(QStringLiteral("file01.mp3"), theirs);
     showForm();
     lookUpTitles({"New title"});
+    form->rdV2->setChecked(true);
     form->btnWriteTagsClick();
 
     EXPECT_EQ(readAll(files[0]->FileName), theirs);
-    EXPECT_EQ(userInterface.texts(), QStringList({"'file01.mp3' changed since it was read; refresh it and remove the tag again."}));
+    EXPECT_EQ(userInterface.texts(), QStringList({"'file01.mp3' changed since it was read; refresh it and save again."}));
 }
 
 TEST_F(FreedbDialog, TitleNamingItsArtistSetsThatArtist)
@@ -225,10 +223,10 @@ TEST_F(FreedbDialog, FileWithoutID3v1GetsOneWithAnEmptyComment)
     EXPECT_EQ(QByteArray(tags.v1.Comment, 30), QByteArray(29, '\0') + '\x01');
 }
 
-TEST_F(FreedbDialog, FileWhoseWriteFailsIsSkippedQuietlyAndTheNextStillWritten)
+TEST_F(FreedbDialog, FileWhoseWriteFailsIsSkippedAndTheNextStillWritten)
 {
     openFiles({audioFile(), audioFile()});
-    // A tag header cut short since the file was read: its reading raises.
+    // A tag header cut short since the file was read.
     const QByteArray cut("ID3\x03\x00\x00", 6);
     dir.write(QFileInfo(files[0]->FileName).fileName(), cut);
     showForm();
@@ -239,7 +237,7 @@ TEST_F(FreedbDialog, FileWhoseWriteFailsIsSkippedQuietlyAndTheNextStillWritten)
     EXPECT_EQ(readAll(files[0]->FileName), cut);
     EXPECT_EQ(tagsOf(*files[1]).v2.Title, "B");
     EXPECT_EQ(progress.steps, 2);
-    EXPECT_TRUE(userInterface.messages.isEmpty());
+    EXPECT_EQ(userInterface.texts(), QStringList({"'file01.mp3' changed since it was read; refresh it and save again."}));
     EXPECT_EQ(reloads, 1);
 }
 

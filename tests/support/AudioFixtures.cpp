@@ -283,7 +283,7 @@ ID3v2TagBuilder& ID3v2TagBuilder::claimedSize(quint32 size)
 ID3v2TagBuilder& ID3v2TagBuilder::unsynchronised()
 {
     unsynchronise = true;
-    if (majorVersion == 3)
+    if (majorVersion <= 3)
         headerFlags |= 0x80;
     return *this;
 }
@@ -306,11 +306,11 @@ QByteArray unsynchronisedBytes(const QByteArray& plain)
     return stored;
 }
 
-// The body of a 2.3 tag, whose unsynchronisation covers the extended header and every frame.
+// The body of a 2.2 or 2.3 tag, whose unsynchronisation covers the extended header and every frame.
 QByteArray ID3v2TagBuilder::storedBody() const
 {
     const QByteArray plain = extended + body;
-    return unsynchronise && majorVersion == 3 ? unsynchronisedBytes(plain) : plain;
+    return unsynchronise && majorVersion <= 3 ? unsynchronisedBytes(plain) : plain;
 }
 
 int ID3v2TagBuilder::size() const
@@ -326,6 +326,23 @@ QByteArray ID3v2TagBuilder::build() const
     if (withFooter)
         tag += "3DI" + versionBytes + sizeBytes;
     return tag;
+}
+
+QByteArray version22Tag()
+{
+    return ID3v2TagBuilder(2)
+        .textFrame("TT2", QStringLiteral("Title"))
+        .textFrame("TP1", QStringLiteral("Ärtist"), 1)
+        .textFrame("TAL", QStringLiteral("Album"))
+        .textFrame("TYE", QStringLiteral("1999"))
+        .textFrame("TRK", QStringLiteral("3/12"))
+        .textFrame("TCO", QStringLiteral("(17)"))
+        .textFrame("TCP", QStringLiteral("1"))
+        .commentFrame("eng", QString(), QStringLiteral("Mine"))
+        .commentFrame("eng", QStringLiteral("iTunNORM"), QStringLiteral(" 00000A2B 00000B3C"))
+        .frame("PIC", QByteArray("\0PNG\3Cover\0", 12) + QByteArray("\x89PNG\xFF\xE0\x00\xFF\x10", 9).repeated(60))
+        .padding(64)
+        .build();
 }
 
 QList<QByteArray> realWorldTags()
@@ -348,7 +365,7 @@ QList<QByteArray> realWorldTags()
         ID3v2TagBuilder(3).unsynchronised().textFrame("TIT2", QStringLiteral("Ünsync"), 1).frame("APIC", picture).build(),
         ID3v2TagBuilder(4).unsynchronised().textFrame("TIT2", QStringLiteral("Ünsync"), 1).frame("APIC", picture).build(),
         ID3v2TagBuilder(4).plainSizes().frame("APIC", picture).textFrame("TIT2", QStringLiteral("Title")).padding(10).build(),
-        ID3v2TagBuilder(2).textFrame("TT2", QStringLiteral("Title")).padding(10).build(),
+        version22Tag(),
     };
 }
 

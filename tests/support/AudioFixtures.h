@@ -80,7 +80,7 @@ public:
     ID3v2TagBuilder& flags(quint8 extraFlags);
     // The size the header claims instead of the true one, for damaged tags.
     ID3v2TagBuilder& claimedSize(quint32 size);
-    // Every frame after this one stored unsynchronised: 2.3 the whole tag (the header's flag), 2.4
+    // Every frame after this one stored unsynchronised: 2.2 and 2.3 the whole tag (the header's flag), 2.4
     // each frame (its own flag).
     ID3v2TagBuilder& unsynchronised();
     // Frame sizes of a 2.4 tag as plain numbers, as some writers store them.
@@ -107,6 +107,8 @@ private:
 // or a zero, and after a last $FF.
 QByteArray unsynchronisedBytes(const QByteArray& plain);
 
+// A 2.2 tag as players wrote them years ago: texts, the user's comment and a player's, a picture.
+QByteArray version22Tag();
 // Tags as other programs write them: a player's comments beside the user's own, several values,
 // unsynchronised 2.3 and 2.4 tags, 2.4 frame sizes stored as plain numbers, and a 2.2 tag.
 QList<QByteArray> realWorldTags();

@@ -6,7 +6,8 @@ namespace {
 
 // repr() of a frame holds its encoding, texts and data, so two digests are equal only when the
 // frames hold the same. A frame the peer does not know is taken as it reads known ones: without
-// the length before its data and with its unsynchronisation undone.
+// the length before its data and with its unsynchronisation undone. The peer gives 2.2 frames as
+// their 2.3 kinds; with "--as-v23" a 2.2 picture's image format is given as a MIME type, too.
 const char* const FramesScript = R"(
 import hashlib, sys
 from mutagen.id3 import ID3
@@ -24,7 +25,8 @@ def content(tag, raw):
                 pass
     return data
 
-for path in sys.argv[1:]:
+as23 = sys.argv[1] == "--as-v23"
+for path in sys.argv[2:]:
     print("file")
     try:
         tag = ID3(path, translate=False, load_v1=False)
@@ -32,6 +34,9 @@ for path in sys.argv[1:]:
         print("unreadable %s" % type(error).__name__)
         continue
     for frame in tag.values():
+        if as23 and frame.FrameID == "APIC" and tag.version < (2, 3, 0) and frame.mime != "-->":
+            format = frame.mime.strip(" \t\n\r\v\f").lower()
+            frame.mime = "image/" + ("jpeg" if format == "jpg" else format)
         print(frame.HashKey, hashlib.sha1(repr(frame).encode()).hexdigest())
     for raw in tag.unknown_frames:
         print(raw[:4].decode("latin-1"), "unknown", hashlib.sha1(content(tag, raw)).hexdigest())
@@ -52,10 +57,11 @@ QStringList runPeerScript(const char* script, const QStringList& arguments)
     return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QList<QStringList> framesByPeer(const QStringList& paths)
+QList<QStringList> framesByPeer(const QStringList& paths, bool asVersion23)
 {
     QList<QStringList> files;
-    for (const QString& line : runPeerScript(FramesScript, paths)) {
+    const QString form = asVersion23 ? QStringLiteral("--as-v23") : QStringLiteral("--as-stored");
+    for (const QString& line : runPeerScript(FramesScript, QStringList{form} + paths)) {
         if (line == QLatin1String("file"))
             files.append(QStringList());
         else if (files.isEmpty())
@@ -66,9 +72,9 @@ QList<QStringList> framesByPeer(const QStringList& paths)
     return files;
 }
 
-QStringList framesByPeer(const QString& path)
+QStringList framesByPeer(const QString& path, bool asVersion23)
 {
-    const QList<QStringList> files = framesByPeer(QStringList{path});
+    const QList<QStringList> files = framesByPeer(QStringList{path}, asVersion23);
     return files.size() == 1 ? files.first() : QStringList{QStringLiteral("no answer for ") + path};
 }
 

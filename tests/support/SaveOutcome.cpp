@@ -41,14 +41,13 @@ QString unsoundSave(const QString& path, const QByteArray& bytes, const QString&
     } catch (const TagFileError&) {
         return {};   // never opened, so never saved
     }
-    TID3v2 tag = file.ID3v2;
-    // The save command removes a 2.2 tag before it writes one of its own.
-    if (tag.Present && tag.Version == 2)
-        return {};
-    const qint64 audioStart = audioStartAfter(tag);
+    // A 2.2 tag is saved as 2.3, each frame in its 2.3 form.
+    const qint64 audioStart = audioStartAfter(file.ID3v2);
+    const std::optional<TID3v2> toWrite = tagForWriting(file.ID3v2, path);
+    if (!toWrite)
+        return readFile(path) == bytes ? QString() : QStringLiteral("a refused conversion changed the file");
+    TID3v2 tag = *toWrite;
     const QList<QByteArray> frames = framesBesidesTitle(tag);
-    if (!tag.Present)
-        MakeNewID3v2Header(tag);
     tag.Title = title;
     bool saved = false;
     try {

@@ -61,33 +61,47 @@ TEST(DamagedInput, TinyFilesAndTheID3v1Block)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST(DamagedInput, TagHeaderCutShortRaises)
+// A download cut short inside its tag, or a tag whose sizes claim more than the file holds: the
+// frames the file holds whole are read, and an ID3v1 block behind them is the file's. Neither a
+// save nor a removal touches such a file; an ID3v1 save replaces its block.
+TEST(DamagedInput, FileCutShortInsideItsTagReadsItsWholeFrames)
 {
+    ScriptedUserInterface ui;
     TempDir dir;
-    const QString path = dir.write("cut.mp3", QByteArray("ID3\x03\x00\x00", 6));
-    TID3v2 tag;
-    EXPECT_THROW(ReadID3v2(path, tag), TagFileError);
-    TMpegFile file;
-    EXPECT_THROW(file.ReadFromFile(path), TagFileError);
-}
-
-TEST(DamagedInput, FileCutInsideAFrameRaises)
-{
-    TempDir dir;
-    const QByteArray whole = ID3v2TagBuilder(3).textFrame("TIT2", "A title long enough to cut").padding(50).build();
-    for (const int length : {15, 30, 40}) {
-        const QString path = dir.write("cut.mp3", whole.left(length));
-        TID3v2 tag;
-        EXPECT_THROW(ReadID3v2(path, tag), TagFileError) << length;
+    const QByteArray whole = ID3v2TagBuilder(3).textFrame("TIT2", "A title long enough to cut").textFrame("TPE1", "Band").padding(50).build();
+    const QByteArray block = fixtures::id3v1Block({"V1 title", "", "", "", "", 1, 1});
+    const QByteArray cutPicture = ID3v2TagBuilder(3).textFrame("TIT2", "Title").frame("APIC", QByteArray(540, 'p')).claimedSize(5000).build();
+    const QByteArray extended = ID3v2TagBuilder(3).extendedHeader(fixtures::bigEndian32(6) + QByteArray(6, '\0')).textFrame("TIT2", "T").build();
+    const struct {
+        QByteArray bytes;
+        QString title;
+        bool block;
+    } cuts[] = {
+        {QByteArray("ID3\x03\x00\x00", 6), "", false},
+        {extended.left(13), "", false},
+        {extended.left(18), "", false},
+        {whole.left(15), "", false},
+        {whole.left(40), "", false},
+        {whole.left(47), "A title long enough to cut", false},
+        {whole.left(52), "A title long enough to cut", false},
+        {ID3v2TagBuilder(3).textFrame("TIT2", "Title").claimedSize(100000).build(), "Title", false},
+        {cutPicture.left(10 + 16 + 10 + 400) + block, "Title", true},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.bytes.size());
+        const QString path = dir.write("cut.mp3", cut.bytes);
+        TMpegFile file;
+        EXPECT_NO_THROW(file.ReadFromFile(path));
+        EXPECT_EQ(file.ID3v2.Title, cut.title);
+        EXPECT_EQ(file.HasID3v1, cut.block);
+        TID3v2 tag = file.ID3v2;
+        tag.Album = "New";
+        EXPECT_FALSE(WriteID3v2(tag, path));
+        EXPECT_FALSE(RemoveID3v2(path, *tag.ReadState));
+        EXPECT_EQ(readAll(path), cut.bytes);
+        EXPECT_TRUE(WriteID3v1(file.ID3v1, path));
+        EXPECT_EQ(readAll(path), cut.block ? cut.bytes : cut.bytes + QByteArray(reinterpret_cast<const char*>(&file.ID3v1), 128));
     }
-}
-
-TEST(DamagedInput, TagWhoseFramesRunToTheEndOfTheFileRaises)
-{
-    TempDir dir;
-    const QByteArray tag = ID3v2TagBuilder(3).textFrame("TIT2", "Title").claimedSize(100000).build();
-    TMpegFile file;
-    EXPECT_THROW(file.ReadFromFile(dir.write("cut.mp3", tag)), TagFileError);
 }
 
 TEST(DamagedInput, TagLargerThanTheFileEndingInPaddingReadsItsFrames)
@@ -194,8 +208,8 @@ TEST(DamagedInput, Version22TagBeforeAudio)
     EXPECT_TRUE(file.ReadFromFile(dir.write("old.mp3", tag + audio)));
     EXPECT_TRUE(file.HasID3v2);
     EXPECT_EQ(file.ID3v2.Version, 2);
-    EXPECT_TRUE(file.ID3v2.Frames->empty());
-    EXPECT_TRUE(file.ID3v2.Title.isEmpty());
+    EXPECT_EQ(file.ID3v2.Frames->size(), 2u);
+    EXPECT_EQ(file.ID3v2.Artist, "Artist");
     EXPECT_EQ(file.Header.Position, tag.size());
     EXPECT_EQ(file.Bitrate, 128u);
 }

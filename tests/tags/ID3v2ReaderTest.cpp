@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "UnitID3Tag.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using fixtures::ID3v2TagBuilder;
@@ -34,15 +35,65 @@ TEST(ID3v2Reader, FileWithoutTagHasNoTagAndNoFrames)
     EXPECT_TRUE(tag.Frames->empty());
 }
 
-TEST(ID3v2Reader, Version22TagGivesItsHeaderOnly)
+// Version 2.2 frames show as their 2.3 forms do, also in a tag unsynchronised as a whole; a picture
+// stays in its file. The frames of a tag compressed in a way no version defined cannot be read.
+TEST(ID3v2Reader, Version22FramesShowTheirTexts)
 {
-    const QByteArray tag22 = ID3v2TagBuilder(2).textFrame("TT2", "Title").padding(20).build();
-    const TID3v2 tag = readTag(tag22 + audio);
-    EXPECT_TRUE(tag.Present);
-    EXPECT_EQ(tag.Version, 2);
-    EXPECT_EQ(tag.TagSize, tag22.size() - 10);
-    EXPECT_TRUE(tag.Frames->empty());
-    EXPECT_TRUE(tag.Title.isEmpty());
+    for (const bool unsynchronised : {false, true}) {
+        ID3v2TagBuilder builder(2);
+        if (unsynchronised)
+            builder.unsynchronised();
+        const QByteArray tag22 = builder.textFrame("TT2", "Title")
+                                     .textFrame("TP1", "Artist")
+                                     .textFrame("TAL", "Album")
+                                     .textFrame("TYE", "1999")
+                                     .textFrame("TRK", "3/9")
+                                     .textFrame("TCO", "(17)")
+                                     .commentFrame("eng", "", "Note")
+                                     .urlFrame("", "http://band.example")
+                                     .textFrame("TCM", "Composer")
+                                     .textFrame("TOA", "Original")
+                                     .textFrame("TEN", "Encoder")
+                                     .frame("PIC", QByteArray("\0JPG\3\0", 6) + QByteArray("\xFF\xE0", 2).repeated(50))
+                                     .padding(20)
+                                     .build();
+        const TID3v2 tag = readTag(tag22 + audio);
+        EXPECT_EQ(tag.Version, 2);
+        EXPECT_EQ(QStringList({tag.Title, tag.Artist, tag.Album, tag.Year, tag.Track, tag.Genre, tag.Comment, tag.Url,
+                               tag.Composer, tag.OrigArtist, tag.Encoder}),
+                  QStringList({"Title", "Artist", "Album", "1999", "3/9", "(17)", "Note", "http://band.example",
+                               "Composer", "Original", "Encoder"}));
+        EXPECT_EQ(QByteArray(tag.CommentLanguage.data(), 3), "eng");
+        ASSERT_EQ(tag.Frames->size(), 12u);
+        EXPECT_EQ(frameID(tag.Frames->back()), QString::fromLatin1("PIC\0", 4));
+        EXPECT_EQ(tag.Frames->back().Size, 106);
+        EXPECT_FALSE(tag.UnwalkedBytes);
+    }
+    const TID3v2 compressed = readTag(ID3v2TagBuilder(2).flags(0x40).textFrame("TT2", "Title").build() + audio);
+    EXPECT_TRUE(compressed.Frames->empty());
+    EXPECT_TRUE(compressed.Title.isEmpty());
+    EXPECT_TRUE(compressed.UnwalkedBytes);
+}
+
+// What all frames of a tag inflate to is bounded: a tag of many small frames that each inflate to
+// much is read, and saved, about as fast as one of them.
+TEST(ID3v2Reader, FramesThatInflateToMuchTakeNoLongerThanOne)
+{
+    const QByteArray inflating = qCompress(QByteArray("\0engd\0", 6) + QByteArray(16 << 20, '\0'));
+    ID3v2TagBuilder builder(3);
+    for (int i = 0; i < 200; ++i)
+        builder.frame("COMM", inflating, QByteArray("\0\x80", 2));
+    TempDir dir;
+    const QString path = dir.write("song.mp3", builder.build() + audio);
+    QElapsedTimer clock;
+    clock.start();
+    TID3v2 tag;
+    ReadID3v2(path, tag);
+    tag.Title = "New";
+    EXPECT_TRUE(WriteID3v2(tag, path));
+    // A few megabytes inflated in all; without the bound, 3.2 GB take many seconds.
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(tag.Frames->size(), 200u);
 }
 
 TEST(ID3v2Reader, ReadsHeaderFieldsAndTextFrames)
@@ -86,7 +137,6 @@ TEST(ID3v2Reader, FrameKeepsItsStoredBytes)
     ASSERT_EQ(tag.Frames->size(), 1u);
     const TID3v2Frame& frame = tag.Frames->front();
     EXPECT_EQ(frame.Size, 5);
-    EXPECT_EQ(frame.Capacity, 6);
     EXPECT_EQ(frame.Data, QByteArray("\0Song", 5));
     EXPECT_EQ(frame.Flags[0], 0x40);
     EXPECT_EQ(frame.Flags[1], 0x01);
@@ -250,7 +300,6 @@ TEST(ID3v2Reader, FlagsAreSplitOut)
     const TID3v2 tag = readTag(ID3v2TagBuilder(4).flags(0x80 | 0x20).footer().textFrame("TIT2", "T").build());
     EXPECT_EQ(tag.Flags, 0xB0);
     EXPECT_NE(tag.Unsynchronisation, 0);
-    EXPECT_NE(tag.Experimental, 0);
     EXPECT_NE(tag.FooterPresent, 0);
     EXPECT_EQ(tag.ExtendedHeader, 0);
     EXPECT_EQ(tag.Title, "T");

@@ -424,7 +424,7 @@ TEST_F(ID3v2WriterTest, TagWhoseSizeRunsPastTheEndOfTheFileIsNotWrittenOver)
 
 TEST_F(ID3v2WriterTest, TagOfAnUnknownVersionIsNotWrittenOver)
 {
-    for (const quint8 version : {0, 1, 5, 255}) {
+    for (const quint8 version : {0, 1, 2, 5, 255}) {
         QByteArray original = ID3v2TagBuilder(3).textFrame("TIT2", "Title").frame("APIC", QByteArray(300, 'p')).padding(500).build()
             + audio();
         original[3] = char(version);
@@ -438,6 +438,41 @@ TEST_F(ID3v2WriterTest, TagOfAnUnknownVersionIsNotWrittenOver)
         EXPECT_EQ(sha256(readAll(path)), sha256(original)) << int(version);
         EXPECT_EQ(ui.texts(), QStringList({QStringLiteral("Cannot save tag v2 of 'song.mp3': tags of version 2.%1 are not supported.").arg(version)}));
     }
+}
+
+// A 2.2 tag is written as 2.3: every frame under its 2.3 id, a picture's image format as a MIME
+// type, a link naming the 2.3 frame. One with a frame 2.3 has no form for, or a link to one, is
+// left as it is.
+TEST_F(ID3v2WriterTest, Version22TagIsWrittenAsVersion23WithEveryFrameInItsForm)
+{
+    const QByteArray picture(300, 'p');
+    const QString path = file(ID3v2TagBuilder(2)
+                                  .textFrame("TT2", "Title")
+                                  .frame("PIC", QByteArray("\0JPG\3\0", 6) + picture)
+                                  .frame("PIC", QByteArray("\0-->\0\0", 6) + "http://a.example/c.png")
+                                  .frame("LNK", QByteArray("TT2http://a.example\0id", 23))
+                                  .padding(100)
+                                  .build()
+                              + audio());
+    const std::optional<TID3v2> tag = tagForWriting(readTag(path), path);
+    ASSERT_TRUE(tag);
+    EXPECT_TRUE(WriteID3v2(*tag, path));
+    const QByteArray frames = ID3v2TagBuilder(3)
+                                  .textFrame("TIT2", "Title")
+                                  .frame("APIC", QByteArray("\0image/jpeg\0\3\0", 14) + picture)
+                                  .frame("APIC", QByteArray("\0-->\0\0\0", 7) + "http://a.example/c.png")
+                                  .frame("LINK", QByteArray("TIT2http://a.example\0id", 24))
+                                  .build()
+                                  .mid(10);
+    EXPECT_EQ(readAll(path).mid(10, frames.size()), frames);
+    for (const QByteArray& frame : {QByteArray("CRM\0\0\3abc", 9), QByteArray("LNK\0\0\6XYZurl", 12)}) {
+        const QByteArray original = ID3v2TagBuilder(2).textFrame("TT2", "Title").raw(frame).build() + audio();
+        const QString other = file(original);
+        EXPECT_FALSE(tagForWriting(readTag(other), other));
+        EXPECT_EQ(readAll(other), original);
+    }
+    EXPECT_EQ(ui.texts(), QStringList({"Cannot convert tag v2.2 of 'song.mp3' to v2.3: its frame 'CRM' has no v2.3 form.",
+                                       "Cannot convert tag v2.2 of 'song.mp3' to v2.3: its frame 'LNK' has no v2.3 form."}));
 }
 
 // What another program does to the file between Corvane's read and its save.

@@ -235,6 +235,8 @@ TEST_F(KeptFramesTest, AnotherFileNowUnderTheOldNameGivesNothingWhenTheRenamedOn
     EXPECT_FALSE(WriteID3v2(tag, renamed));
 
     EXPECT_EQ(readAll(renamed), stripped);
+    // A save that does not happen leaves the record as it was.
+    EXPECT_EQ(tag.Frames->front().Data, text("Title"));
 }
 
 TEST_F(KeptFramesTest, TagWrittenIntoAFileWithAnotherPictureOfTheSameSizeTakesItsOwnPicture)

@@ -140,10 +140,17 @@ TEST_F(UneditedFramesTest, FramesBeyondADamagedFrameAreNeverDropped)
     // number, ends in the padding.
     const QByteArray damagedID = "T\x01T2" + fixtures::bigEndian32(2) + QByteArray(2, '\0') + QByteArray("\0x", 2);
     const QByteArray damagedSize = "TPE1" + fixtures::syncsafe32(0xFFFFF) + QByteArray("\0\0\0Band", 7);
-    for (const QByteArray& original :
-         {ID3v2TagBuilder(3).textFrame("TIT2", "Song").raw(damagedID).frame("APIC", picture).padding(100).build() + audio,
-          ID3v2TagBuilder(4).textFrame("TIT2", "Song").frame("APIC", QByteArray(300, 'p')).raw(damagedSize).padding(900).build()
-              + audio}) {
+    // A tag's size that ends inside the last frame's header: the rest of the frame lies behind it.
+    const QByteArray lastFrame = ID3v2TagBuilder(3).textFrame("TPE1", "Band").build().mid(10);
+    const auto cutInto = [&lastFrame](qsizetype header) {
+        const QByteArray tag = ID3v2TagBuilder(3).textFrame("TIT2", "Song").raw(lastFrame.left(header)).build();
+        return std::pair{tag + lastFrame.mid(header) + audio, lastFrame.mid(header) + audio};
+    };
+    for (const auto& [original, removed] :
+         {std::pair{ID3v2TagBuilder(3).textFrame("TIT2", "Song").raw(damagedID).frame("APIC", picture).padding(100).build() + audio, audio},
+          std::pair{ID3v2TagBuilder(4).textFrame("TIT2", "Song").frame("APIC", QByteArray(300, 'p')).raw(damagedSize).padding(900).build()
+                        + audio, audio},
+          cutInto(6), cutInto(2)}) {
         const QString path = dir.write(QStringLiteral("song.mp3"), original);
         TID3v2 tag = readTag(path);
         newTitle(tag);
@@ -153,7 +160,7 @@ TEST_F(UneditedFramesTest, FramesBeyondADamagedFrameAreNeverDropped)
         EXPECT_EQ(readAll(path), original);
         EXPECT_EQ(ui.texts(), QStringList({"Cannot save tag v2 of 'song.mp3': part of its tag cannot be read and would be lost."}));
         EXPECT_TRUE(RemoveID3v2(path, *readTag(path).ReadState));
-        EXPECT_EQ(readAll(path), audio);
+        EXPECT_EQ(readAll(path), removed);
     }
 }
 
@@ -191,10 +198,18 @@ TEST_F(UneditedFramesTest, StoredFormsOfAFrameAreNotPartOfItsText)
          "Compressed title|Album|Band|"},
         {ID3v2TagBuilder(3)
              .frame("TIT2", compressed, QByteArray("\0\x80", 2))
+             .frame("TALB", QByteArray("\x80\0Album", 7), QByteArray("\0\x20", 2))
              .frame("TCOM", fixtures::bigEndian32(9) + notCompressed, QByteArray("\0\x80", 2))
              .padding(100)
              .build(),
-         "Compressed title|||"},
+         "Compressed title|Album||"},
+        // What a tag's frames decompress to is bounded as a whole; a text is cut where a field ends.
+        {ID3v2TagBuilder(3)
+             .frame("TIT2", qCompress(QByteArray(3 << 20, 'A').prepend('\0')), QByteArray("\0\x80", 2))
+             .frame("TALB", qCompress(QByteArray(3 << 20, 'B').prepend('\0')), QByteArray("\0\x80", 2))
+             .padding(100)
+             .build(),
+         "|" + QString(32767, 'B') + "||"},
     };
     for (const auto& [original, texts] : cases) {
         const TID3v2 tag = readTag(dir.write(QStringLiteral("read.mp3"), original + audio));
@@ -248,5 +263,31 @@ TEST_F(UneditedFramesTest, FillerAfterTheFramesIsPaddingAndAudioTheTagCountsIsKe
         const QString path = dir.write(QStringLiteral("song.mp3"), original);
         EXPECT_TRUE(RemoveID3v2(path, *readTag(path).ReadState));
         EXPECT_EQ(readAll(path), row.counted + row.behind);
+    }
+}
+
+// A valid 2.4 tag whose picture holds what looks like frames where the plain reading of a size (a
+// PRIV of 200 bytes, 328 as a plain number) lands: the tag's own reading accounts for every byte up
+// to its filler or the audio its size counts, and holds. Another program's reader, which counts
+// frames, takes the plain reading here: the saved frames are judged by their bytes.
+TEST_F(UneditedFramesTest, AValidTagHoldsItsOwnSizesWhateverAPictureHolds)
+{
+    const QByteArray fakeFrames =
+        ID3v2TagBuilder(4).textFrame("TPE1", "Fake").textFrame("TALB", "Fake").textFrame("TCON", "Fake").build().mid(10);
+    const QByteArray frames = ID3v2TagBuilder(4)
+                                  .frame("PRIV", QByteArray(200, 'v'))
+                                  .frame("APIC", QByteArray(118, 'p') + fakeFrames + QByteArray(100, '\0'))
+                                  .build()
+                                  .mid(10);
+    const QByteArray firstFrame = fixtures::mpegFrame({});
+    for (const auto& [rest, counted] : {std::pair{QByteArray(50, ' '), QByteArray()}, std::pair{firstFrame, firstFrame}}) {
+        const QString path = dir.write(QStringLiteral("song.mp3"),
+                                       ID3v2TagBuilder(4).textFrame("TIT2", "Song").raw(frames + rest).build() + audio);
+        TID3v2 tag = readTag(path);
+        EXPECT_EQ(tag.Artist + tag.Album + tag.Genre, "");
+        newTitle(tag);
+        ASSERT_TRUE(WriteID3v2(tag, path));
+        EXPECT_TRUE(readAll(path).contains(frames));
+        EXPECT_EQ(behindTag(readAll(path)), counted + audio);
     }
 }
