@@ -78,6 +78,9 @@ public:
     bool write(const QByteArray& bytes);
     // Copies the source from `offset` to its end in pieces, processing events after each piece.
     bool copySource(qint64 offset, qint64 pieceSize);
+    // The pieces of a save's copy behind its new tag, and the larger ones of a removal's.
+    static constexpr qint64 SaveCopyPiece = 50000;
+    static constexpr qint64 RemovalCopyPiece = 200000;
     // Gives the copy the original's owner, group, permissions and extended attributes, flushes it
     // and renames it over the original; false, the original untouched, when the copy cannot take
     // them or the file is no longer the one opened, as it was then.

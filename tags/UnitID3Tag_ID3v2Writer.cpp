@@ -19,7 +19,6 @@ namespace {
 
 constexpr qint32 NewTagPadding = 1000;
 constexpr qint64 FreeSpaceReserve = 500000;
-constexpr qint64 CopyPieceSize = 50000;
 
 bool sameComment(const TID3v2& a, const TID3v2& b)
 {
@@ -242,7 +241,7 @@ bool rewriteWithCopy(const TID3v2& tag, const TID3v2& old, const QByteArray& bod
     }
     bool done = replacement.write(wholeTag(tag, body, tagSize, intToSyncsafe(quint32(tagSize))));
     QCoreApplication::processEvents();
-    done = done && replacement.copySource(audioStartAfter(old), CopyPieceSize) && replacement.commit();
+    done = done && replacement.copySource(audioStartAfter(old), FileReplacement::SaveCopyPiece) && replacement.commit();
     if (!done)
         ui::showMessage(replacement.changedFromOutside() ? changedMessage(name)
                                                          : "Error when saving tag v2 of '" + name + "'.",
