@@ -36,6 +36,9 @@ void setFileOperations(FileOperations* operations);
 
 // Writes all bytes through the installed operations; false on any error.
 bool writeAll(int fd, const QByteArray& bytes);
+// Reads `count` bytes from `position` on through the installed operations; fewer on an error or
+// where the file ends first.
+QByteArray readAllAt(int fd, qint64 position, qint64 count);
 
 // Creates path + ".temp", or path + ".1.temp" and on where that name is taken, new and for writing:
 // a file or link of such a name, the user's or another run's, is never written through. A name too
