@@ -58,6 +58,8 @@ struct TID3v1 {
 
     quint8 track() const { return static_cast<quint8>(Comment[29]); }
     void setTrack(quint8 track) { Comment[29] = static_cast<char>(track); }
+    // ID3v1.1: a zero byte, then a track; otherwise byte 126 is the comment's last character.
+    bool holdsTrack() const { return Comment[28] == 0 && Comment[29] != 0; }
 };
 static_assert(sizeof(TID3v1) == 128, "TID3v1 is the block as stored");
 
@@ -74,6 +76,9 @@ constexpr quint8 NoGenre = 255;
 extern const char* const ID3Genres[ID3GenreCount];
 
 void ReadID3v1(const QString& fileName, qint32& kind, TID3v1& block);
+// The block byte for byte as the file stores it, byte 126 of an ID3v1.0 block too, which ReadID3v1
+// gives as 0; false, the block left as it was, when the file has none.
+bool readStoredID3v1(const QString& fileName, TID3v1& block);
 bool WriteID3v1(const TID3v1& block, const QString& fileName);
 bool RemoveID3v1(const QString& fileName);
 void ClearID3v1(TID3v1& block);
