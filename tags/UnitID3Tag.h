@@ -14,8 +14,18 @@
 // file, a file that cannot be opened to take its length). Batch commands catch it per file.
 class TagFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TagFileError(const std::string& what, bool reported = false)
+        : std::runtime_error(what), toldAlready(reported) {}
+    // True when the tag library has told the user of the file in a message of its own.
+    bool reported() const { return toldAlready; }
+
+private:
+    bool toldAlready;
 };
+
+// A command that works through many files goes on after one that fails; the user is told which
+// failed and why, unless the tag library has told it already.
+void reportFileFailure(const QString& fileName, const std::exception& error);
 
 // ---------------------------------------------------------------- MPEG frame header
 

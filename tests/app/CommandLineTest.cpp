@@ -90,15 +90,14 @@ TEST_F(CommandLineTest, WithFilesKeptTheFirstFolderChosenInTheTreeIsLoaded)
     EXPECT_TRUE(form.FileList[0]->FileName.contains("/other/"));
 }
 
-TEST_F(CommandLineTest, AFileWhoseReadRaisesIsReportedAndTheWindowStillStarts)
+TEST_F(CommandLineTest, AFileWhoseReadRaisesIsReportedAndTheWindowStillStartsWithTheOthers)
 {
     const QString damaged = dir.write("cut.mp3", "ID3\x03");
     const QStringList after = writeFiles("a", 1);
     TFormMain form({damaged, after.first()});
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.FileList.empty());
-    ASSERT_FALSE(messages.messages.isEmpty());
-    EXPECT_TRUE(messages.messages.last().text.contains("cut.mp3"));
+    EXPECT_EQ(names(form), QStringList({"song01.mp3"}));
+    EXPECT_EQ(messages.texts(), QStringList({"Read beyond end of file 'cut.mp3'."}));
     EXPECT_EQ(messages.messages.last().icon, ui::Icon::Error);
 }
 
