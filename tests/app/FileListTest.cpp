@@ -26,6 +26,8 @@
 #include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -129,17 +131,31 @@ TEST_F(FileListTest, CancelWhileOpeningKeepsTheFilesOpenedSoFar)
 TEST_F(FileListTest, OpeningTakesNoLongerPerFileWithManyFilesOpen)
 {
     // Each missing file is told in a box, which lets events through: the open files are looked at
-    // again only when the list changed meanwhile.
+    // again only when the list changed meanwhile. So 20,000 missing files take as long to tell with 2,000
+    // files open as with none: compared with each other, not with the clock, which a busy machine
+    // slows. The fastest of a few runs leaves out the moments another program took.
+    const QStringList gone(20000, dir.filePath("gone.mp3"));
+    TFormMain form;
+    const auto fastestRun = [&] {
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            form.OpenFiles(gone, false);
+            fastest = std::min(fastest, clock.nsecsElapsed());
+        }
+        return fastest;
+    };
+    const qint64 noneOpen = fastestRun();
     const QByteArray audio = readAll(writeAudio(dir, "model.mp3"));
     QStringList open;
     for (int i = 0; i < 2000; ++i)
         open.append(dir.write(QStringLiteral("many/%1.mp3").arg(i), audio));
-    TFormMain form;
     form.OpenFiles(open, false);
-    QElapsedTimer clock;
-    clock.start();
-    form.OpenFiles(QStringList(20000, dir.filePath("gone.mp3")), false);
-    EXPECT_LT(clock.elapsed(), 3000);
+    const qint64 manyOpen = fastestRun();
+    std::printf("20000 missing files told in %lld ms with none open, %lld ms with 2000 open\n", noneOpen / 1000000,
+                manyOpen / 1000000);
+    EXPECT_LT(manyOpen, 10 * noneOpen);
 }
 
 TEST_F(FileListTest, OpeningWithTheProgressWindowLeavesTheFocusInTheGrid)
