@@ -36,17 +36,27 @@ QByteArray noise(qint64 size)
     return bytes;
 }
 
-// A child process that saves a title too long for the file's tag, then ends.
+// A child process that saves a title too long for the file's tag, then ends; returned once the
+// save begins, or -1 when the child ended before it.
 pid_t startSave(const QString& path)
 {
+    int started[2];
+    if (::pipe(started) != 0)
+        return -1;
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(started[0]);
         TID3v2 tag;
         ReadID3v2(path, tag);
         tag.Title = QString(300, u'N');
+        [[maybe_unused]] const auto told = ::write(started[1], "s", 1);
         ::_exit(WriteID3v2(tag, path) ? 0 : 1);
     }
-    return child;
+    ::close(started[1]);
+    char byte = 0;
+    const bool began = child > 0 && ::read(started[0], &byte, 1) == 1;
+    ::close(started[0]);
+    return began ? child : -1;
 }
 
 struct Outcome {
@@ -79,39 +89,59 @@ TEST(CrashSafety, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         + noise(AudioBytes);
     const QByteArray oldHash = sha256(old);
 
-    // One save to its end gives the new file and how long a save takes.
-    writeFile(path, old);
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_EQ(waitFor(startSave(path)).exitCode, 0);
-    const qint64 saveNanoseconds = clock.nsecsElapsed();
-    const QByteArray newHash = sha256(readAll(path));
+    // A save to its end gives the new file and how long a save takes, from its start: the moment
+    // the child reports, so that no kill lands in the start of the process, before the save.
+    QByteArray newHash;
+    const auto wholeSave = [&] {
+        writeFile(path, old);
+        const pid_t child = startSave(path);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(waitFor(child).exitCode, 0);
+        newHash = sha256(readAll(path));
+        return clock.nsecsElapsed();
+    };
+    qint64 saveNanoseconds = wholeSave();
     ASSERT_NE(newHash, oldHash);
 
     // A busy machine makes saves slower or faster than the one measured: a save that ends before
-    // its kill shows how soon saves end now, and later kills aim within that.
-    qint64 latestMoment = saveNanoseconds;
+    // its kill shows how long saves take now, and after some kills in a row a save is let run to
+    // its end again, so that kills aim within the saves' time as it shrinks or grows.
+    constexpr int KillsBetweenMeasures = 10;
     std::mt19937 random(8);
     int tried = 0;
     int killed = 0;
+    int killedInARow = 0;
     int survived = 0;
     int keptOld = 0;
     writeFile(path, old);
     while (killed < KillsWanted && tried < 5 * KillsWanted) {
         ++tried;
+        if (killedInARow == KillsBetweenMeasures) {
+            saveNanoseconds = wholeSave();
+            writeFile(path, old);
+            killedInARow = 0;
+        }
         const pid_t child = startSave(path);
-        const qint64 moment = std::uniform_int_distribution<qint64>(0, latestMoment)(random);
+        ASSERT_GT(child, 0);
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 moment = std::uniform_int_distribution<qint64>(0, saveNanoseconds)(random);
         QThread::usleep(static_cast<unsigned long>(moment / 1000));
         ::kill(child, SIGKILL);
         const Outcome outcome = waitFor(child);
         if (!outcome.killed)
-            latestMoment = moment;
+            saveNanoseconds = clock.nsecsElapsed();
         const QByteArray hash = sha256(readAll(path));
+        // Killed after the save began, and before it ended.
         if (outcome.killed) {
             ++killed;
+            ++killedInARow;
             EXPECT_TRUE(hash == oldHash || hash == newHash) << "kill " << killed;
             survived += hash == oldHash || hash == newHash ? 1 : 0;
             keptOld += hash == oldHash ? 1 : 0;
+        } else {
+            killedInARow = 0;
         }
         // The next save starts from the old file again, and without the copy a kill can leave,
         // which no save touches: the user, told its name, removes it.
