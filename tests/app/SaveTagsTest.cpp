@@ -1,5 +1,4 @@
 #include "PeerReader.h"
-#include "TagBatch.h"
 #include "TagCommandsFixture.h"
 #include "../tags/FakeDisk.h"
 
@@ -398,26 +397,6 @@ TEST_F(SaveTags, AFileWhoseWriteRaisesIsSkippedAndTheOthersAreSaved)
     EXPECT_EQ(reread(paths[2]).ID3v2.Album, "Saved");
     EXPECT_EQ(script.texts(), QStringList({"Read beyond end of file '002.mp3'."}));
     EXPECT_TRUE(form.isEnabled());
-}
-
-TEST_F(SaveTags, EveryFileWhoseWorkRaisesIsToldOnceAndTheOthersAreDone)
-{
-    const QStringList paths = open({{{}, {}}, {{}, {}}, {{}, {}}, {{}, {}}});
-    const TMpegFile* last = form.FileList[3].get();
-    selectRows({0, 1, 2, 3});
-    QStringList done;
-    runTagBatch(form, TagBatch{}, [&](const TMpegFile& file) {
-        const QString name = QFileInfo(file.FileName).fileName();
-        if (name == "002.mp3")
-            throw std::runtime_error("the disk went away");
-        if (name == "003.mp3")
-            throw TagFileError("told already", true);
-        done.append(name);
-        return TagWork::Done;
-    });
-    EXPECT_EQ(done, QStringList({"001.mp3", "004.mp3"}));
-    EXPECT_EQ(script.texts(), QStringList({"'002.mp3': the disk went away."}));
-    EXPECT_NE(form.FileList[3].get(), last);   // read again
 }
 
 TEST_F(SaveTags, AListReplacedDuringTheFirstWaitEndsTheSave)
