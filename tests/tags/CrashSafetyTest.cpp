@@ -89,59 +89,44 @@ TEST(CrashSafety, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         + noise(AudioBytes);
     const QByteArray oldHash = sha256(old);
 
-    // A save to its end gives the new file and how long a save takes, from its start: the moment
-    // the child reports, so that no kill lands in the start of the process, before the save.
-    QByteArray newHash;
-    const auto wholeSave = [&] {
-        writeFile(path, old);
-        const pid_t child = startSave(path);
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EQ(waitFor(child).exitCode, 0);
-        newHash = sha256(readAll(path));
-        return clock.nsecsElapsed();
-    };
-    qint64 saveNanoseconds = wholeSave();
+    // One save to its end gives the new file and how long a save takes, timed from the moment the
+    // save begins (as every kill is), not from the start of its process.
+    writeFile(path, old);
+    const pid_t first = startSave(path);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(waitFor(first).exitCode, 0);
+    qint64 saveTakes = clock.nsecsElapsed();
+    const QByteArray newHash = sha256(readAll(path));
     ASSERT_NE(newHash, oldHash);
 
-    // A busy machine makes saves slower or faster than the one measured: a save that ends before
-    // its kill shows how long saves take now, and after some kills in a row a save is let run to
-    // its end again, so that kills aim within the saves' time as it shrinks or grows.
-    constexpr int KillsBetweenMeasures = 10;
+    // A busy machine makes saves slower or faster than the one measured. Kills aim up to a quarter
+    // longer than saves take, so some saves end before their kill and tell how long saves take
+    // now: the window follows that time as it grows as well as it shrinks.
     std::mt19937 random(8);
     int tried = 0;
     int killed = 0;
-    int killedInARow = 0;
     int survived = 0;
     int keptOld = 0;
     writeFile(path, old);
     while (killed < KillsWanted && tried < 5 * KillsWanted) {
         ++tried;
-        if (killedInARow == KillsBetweenMeasures) {
-            saveNanoseconds = wholeSave();
-            writeFile(path, old);
-            killedInARow = 0;
-        }
         const pid_t child = startSave(path);
         ASSERT_GT(child, 0);
-        QElapsedTimer clock;
-        clock.start();
-        const qint64 moment = std::uniform_int_distribution<qint64>(0, saveNanoseconds)(random);
+        clock.restart();
+        const qint64 moment = std::uniform_int_distribution<qint64>(0, saveTakes * 5 / 4)(random);
         QThread::usleep(static_cast<unsigned long>(moment / 1000));
         ::kill(child, SIGKILL);
         const Outcome outcome = waitFor(child);
         if (!outcome.killed)
-            saveNanoseconds = clock.nsecsElapsed();
+            saveTakes = clock.nsecsElapsed();
         const QByteArray hash = sha256(readAll(path));
-        // Killed after the save began, and before it ended.
+        // Killed after the save began and before it ended.
         if (outcome.killed) {
             ++killed;
-            ++killedInARow;
             EXPECT_TRUE(hash == oldHash || hash == newHash) << "kill " << killed;
             survived += hash == oldHash || hash == newHash ? 1 : 0;
             keptOld += hash == oldHash ? 1 : 0;
-        } else {
-            killedInARow = 0;
         }
         // The next save starts from the old file again, and without the copy a kill can leave,
         // which no save touches: the user, told its name, removes it.
@@ -150,7 +135,7 @@ TEST(CrashSafety, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         QFile::remove(path + ".temp");
     }
     std::printf("Save killed %d times (%d tried): %d old files, %d new files, %d damaged; a save takes %lld ms\n",
-                killed, tried, keptOld, survived - keptOld, killed - survived, saveNanoseconds / 1000000);
+                killed, tried, keptOld, survived - keptOld, killed - survived, saveTakes / 1000000);
     EXPECT_EQ(killed, KillsWanted);
     EXPECT_EQ(survived, killed);
     // Kills spread over the whole save: some land before the rename.
