@@ -26,7 +26,6 @@
 #include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -131,9 +130,9 @@ TEST_F(FileListTest, CancelWhileOpeningKeepsTheFilesOpenedSoFar)
 TEST_F(FileListTest, OpeningTakesNoLongerPerFileWithManyFilesOpen)
 {
     // Each missing file is told in a box, which lets events through: the open files are looked at
-    // again only when the list changed meanwhile. So 20,000 missing files take as long to tell with 2,000
-    // files open as with none: compared with each other, not with the clock, which a busy machine
-    // slows. The fastest of a few runs leaves out the moments another program took.
+    // again only when the list changed meanwhile. So 20,000 missing files take as long to tell with
+    // 2,000 files open as with none; the two are compared, not the clock, which a busy machine
+    // slows, and the fastest of three runs leaves out the moments another program took.
     const QStringList gone(20000, dir.filePath("gone.mp3"));
     TFormMain form;
     const auto fastestRun = [&] {
@@ -152,10 +151,7 @@ TEST_F(FileListTest, OpeningTakesNoLongerPerFileWithManyFilesOpen)
     for (int i = 0; i < 2000; ++i)
         open.append(dir.write(QStringLiteral("many/%1.mp3").arg(i), audio));
     form.OpenFiles(open, false);
-    const qint64 manyOpen = fastestRun();
-    std::printf("20000 missing files told in %lld ms with none open, %lld ms with 2000 open\n", noneOpen / 1000000,
-                manyOpen / 1000000);
-    EXPECT_LT(manyOpen, 10 * noneOpen);
+    EXPECT_LT(fastestRun(), 10 * noneOpen);
 }
 
 TEST_F(FileListTest, OpeningWithTheProgressWindowLeavesTheFocusInTheGrid)
