@@ -22,5 +22,5 @@ struct TagBatch {
 // Runs work(file) for every selected row in grid order until the user cancels, or until the list
 // no longer holds the chosen files. The work gets a copy of the row's file: the tag library's
 // boxes and waits let events through, which may free the entry. A file whose work raises is
-// skipped; the tag library has reported what it could.
+// skipped and told (reportFileFailure).
 void runTagBatch(TFormMain& form, const TagBatch& batch, const std::function<TagWork(const TMpegFile&)>& work);

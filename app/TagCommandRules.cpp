@@ -11,12 +11,6 @@ constexpr int YearWidth = 4;
 constexpr int CommentWidth = 29;   // bytes 97..125; byte 126 is the track
 constexpr int ShortCommentWidth = 28;
 
-// The field's bytes up to its first zero, into a field that is zero already.
-void copyUpToZero(char* to, const char* from, int width)
-{
-    std::memcpy(to, from, qstrnlen(from, uint(width)));
-}
-
 }  // namespace
 
 bool isDigitsOnly(const QString& text)
@@ -60,18 +54,33 @@ void keepTrackReadable(TID3v1& block)
         block.Comment[ShortCommentWidth] = 0;
 }
 
-void placeId3v1Fields(TID3v1& block, const Id3v1PageFields& fields, const Id3v1FieldChoice& chosen)
+Id3v1FieldChoice changedId3v1Fields(const Id3v1PageFields& shown, const Id3v1PageFields& now)
 {
+    return {shown.title != now.title, shown.artist != now.artist, shown.album != now.album, shown.year != now.year,
+            shown.comment != now.comment, shown.track != now.track, shown.genre != now.genre};
+}
+
+void placeId3v1Fields(TID3v1& block, const Id3v1PageFields& fields, const Id3v1FieldChoice& chosen, bool fresh)
+{
+    const auto place = [fresh](char* field, int width, const QString& text) {
+        if (fresh)
+            std::memset(field, 0, size_t(width));
+        placeId3v1Text(field, width, text);
+    };
+    const bool holdsTrack = block.holdsTrack();
     if (chosen.title)
-        placeId3v1Text(block.Title, TextWidth, trimmedText(fields.title));
+        place(block.Title, TextWidth, trimmedText(fields.title));
     if (chosen.artist)
-        placeId3v1Text(block.Artist, TextWidth, trimmedText(fields.artist));
+        place(block.Artist, TextWidth, trimmedText(fields.artist));
     if (chosen.album)
-        placeId3v1Text(block.Album, TextWidth, trimmedText(fields.album));
+        place(block.Album, TextWidth, trimmedText(fields.album));
     if (chosen.year)
-        placeId3v1Text(block.Year, YearWidth, fields.year);
-    if (chosen.comment)
-        placeId3v1Text(block.Comment, CommentWidth, trimmedText(fields.comment));
+        place(block.Year, YearWidth, fields.year);
+    if (chosen.comment) {
+        place(block.Comment, CommentWidth, trimmedText(fields.comment));
+        if (!holdsTrack)
+            block.setTrack(0);
+    }
     if (chosen.track)
         block.setTrack(id3v1TrackByte(fields.track));
     if (chosen.genre)
@@ -138,17 +147,8 @@ QString autoNumberTrack(int position, int count, bool leadingZero, bool addTotal
     return text;
 }
 
-TID3v1 numberedId3v1(const TID3v1& own, bool hasId3v1, int position)
+TID3v1 numberedId3v1(TID3v1 block, int position)
 {
-    TID3v1 block = emptyId3v1Block();
-    if (hasId3v1) {
-        copyUpToZero(block.Title, own.Title, TextWidth);
-        copyUpToZero(block.Artist, own.Artist, TextWidth);
-        copyUpToZero(block.Album, own.Album, TextWidth);
-        copyUpToZero(block.Year, own.Year, YearWidth);
-        copyUpToZero(block.Comment, own.Comment, CommentWidth);
-        block.Genre = own.Genre;
-    }
     block.setTrack(static_cast<quint8>(position % 256));
     keepTrackReadable(block);
     return block;

@@ -47,9 +47,14 @@ struct Id3v1FieldChoice {
     bool genre = true;
 };
 
-// Places the chosen fields into the block: texts trimmed (the year as it is), each in its field.
-// When the comment or the track is written, a non-zero track keeps byte 125 (keepTrackReadable).
-void placeId3v1Fields(TID3v1& block, const Id3v1PageFields& fields, const Id3v1FieldChoice& chosen);
+// The fields whose texts differ between the page as shown and as it is now.
+Id3v1FieldChoice changedId3v1Fields(const Id3v1PageFields& shown, const Id3v1PageFields& now);
+
+// Places the chosen fields into the block: texts trimmed (the year as it is), each in its field,
+// which is emptied first when `fresh`. A comment placed into an ID3v1.0 block ends byte 126, the
+// old comment's last character, unless the track is placed too. When the comment or the track is
+// written, a non-zero track keeps byte 125 (keepTrackReadable).
+void placeId3v1Fields(TID3v1& block, const Id3v1PageFields& fields, const Id3v1FieldChoice& chosen, bool fresh = false);
 
 // ---- between the versions
 
@@ -77,6 +82,5 @@ TID3v1 id3v1FromId3v2(const TID3v2& tag);
 // The ID3v2 track text of the file at position (from 1) among count numbered files.
 QString autoNumberTrack(int position, int count, bool leadingZero, bool addTotal);
 
-// A block with the texts and genre of the file's own block (none: empty texts, no genre) and the
-// track byte of position.
-TID3v1 numberedId3v1(const TID3v1& own, bool hasId3v1, int position);
+// The block with the track byte of position.
+TID3v1 numberedId3v1(TID3v1 block, int position);

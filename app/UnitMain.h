@@ -30,6 +30,7 @@
 #include "FileGridModel.h"
 #include "GridText.h"
 #include "MainSettings.h"
+#include "TagCommandRules.h"
 #include "UnitID3Tag.h"
 #include "UserInterface.h"
 
@@ -451,10 +452,13 @@ private:
         QString TID3v2::*tagText;
     };
     std::vector<Id3v2PageField> id3v2PageFields() const;
-    // The page's texts as shown for a file, before anyone changed them: a save of that one file
+    // The fields of the tag page V1 as the save takes them.
+    Id3v1PageFields id3v1PageFields() const;
+    // The pages' texts as shown for a file, before anyone changed them: a save of that one file
     // writes only the fields changed since, so a field's stored form (several values, a genre's
-    // numbers, line ends the page cannot hold) survives a save that does not touch it.
-    void rememberShownId3v2Page(const QString& fileName);
+    // numbers, line ends the page cannot hold, an ID3v1 comment of 30 characters) survives a save
+    // that does not touch it.
+    void rememberShownPages(const QString& fileName);
 
     // Emptying the tag pages (UnitMain_TagPages.cpp).
     void clearId3v1Page();
@@ -472,8 +476,9 @@ private:
 
     QStringList commandLine;
     bool keepingPagesWhileReselecting = false;
-    QString shownId3v2File;
+    QString shownFile;
     QStringList shownId3v2Texts;
+    Id3v1PageFields shownId3v1Fields;
     // Every column's width as last given, which a hidden column keeps for when it is shown again.
     std::array<int, GridColumnCount> givenColumnWidths{};
 };

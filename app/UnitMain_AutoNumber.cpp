@@ -21,7 +21,10 @@ void TFormMain::miAutoNumberClick()
     runTagBatch(*this, batch, [&](const TMpegFile& file) {
         ++position;
         if (!pageV2) {
-            WriteID3v1(numberedId3v1(file.ID3v1, file.HasID3v1, position), file.FileName);
+            // A file without a block gets one with empty texts; one with a block keeps its bytes.
+            TID3v1 block = emptyId3v1Block();
+            readStoredID3v1(file.FileName, block);
+            WriteID3v1(numberedId3v1(block, position), file.FileName);
             return TagWork::Done;
         }
         if (file.ID3v2.Present && file.ID3v2.Version == 2) {

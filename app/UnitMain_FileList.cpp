@@ -94,7 +94,16 @@ void TFormMain::OpenFiles(const QStringList& Paths, bool ShowProgress)
         if (openPaths.contains(wanted))
             continue;
         auto file = std::make_unique<TMpegFile>();
-        if (file->ReadFromFile(path)) {
+        bool read = false;
+        // A file that cannot be read is told, and the others are still opened.
+        letEventsThrough([&] {
+            try {
+                read = file->ReadFromFile(path);
+            } catch (const std::exception& error) {
+                reportFileFailure(path, error);
+            }
+        });
+        if (read) {
             openPaths.insert(wanted);
             FileList.push_back(std::move(file));
             vtgridModel->appendRow();
@@ -182,8 +191,16 @@ void TFormMain::ReloadFile(int Index)
 
 void TFormMain::ReloadFiles(int First, int Last)
 {
-    for (int index = First; index <= Last; ++index)
-        ReloadFile(index);
+    // A file that can no longer be read keeps its row as it was, and the others are still read.
+    // The readers' boxes let events through, which may shorten the list.
+    for (int index = First; index <= Last && index < static_cast<int>(FileList.size()); ++index) {
+        const QString path = FileList[static_cast<std::size_t>(index)]->FileName;
+        try {
+            ReloadFile(index);
+        } catch (const std::exception& error) {
+            reportFileFailure(path, error);
+        }
+    }
 }
 
 void TFormMain::miRefreshAllClick()

@@ -63,7 +63,7 @@ void TFormMain::SaveTags()
         if (!toWrite)
             return TagWork::Skipped;
         TID3v2& tag = *toWrite;
-        const bool shown = !multi && file.FileName == shownId3v2File;
+        const bool shown = !multi && file.FileName == shownFile;
         for (size_t i = 0; i < pageFields.size(); ++i) {
             const Id3v2PageField& field = pageFields[i];
             const bool changed = !shown || field.text != shownId3v2Texts.value(qsizetype(i));
@@ -74,28 +74,23 @@ void TFormMain::SaveTags()
         return TagWork::Done;
     };
 
-    Id3v1PageFields page;
-    page.title = EditTitleV1->text();
-    page.artist = EditArtistV1->text();
-    page.album = EditAlbumV1->text();
-    page.year = EditYearV1->text();
-    page.comment = EditCommentV1->text();
-    page.track = EditTrackV1->text();
-    page.genre = cbGenreV1->currentIndex() > 0 ? static_cast<quint8>(cbGenreV1->currentData().toInt()) : NoGenre;
-    Id3v1FieldChoice choice;
-    choice.title = chosen(sbtnTitleV1, multi);
-    choice.artist = chosen(sbtnArtistV1, multi);
-    choice.album = chosen(sbtnAlbumV1, multi);
-    choice.year = chosen(sbtnYearV1, multi);
-    choice.comment = chosen(sbtnCommentV1, multi);
-    choice.track = chosen(sbtnTrackV1, multi);
-    choice.genre = chosen(sbtnGenreV1, multi);
+    const Id3v1PageFields page = id3v1PageFields();
+    Id3v1FieldChoice locked;
+    locked.title = chosen(sbtnTitleV1, multi);
+    locked.artist = chosen(sbtnArtistV1, multi);
+    locked.album = chosen(sbtnAlbumV1, multi);
+    locked.year = chosen(sbtnYearV1, multi);
+    locked.comment = chosen(sbtnCommentV1, multi);
+    locked.track = chosen(sbtnTrackV1, multi);
+    locked.genre = chosen(sbtnGenreV1, multi);
 
+    // Where the file has a block, the fields not written keep the bytes it stores.
     const auto saveV1 = [&](const TMpegFile& file) {
+        const bool shown = !multi && file.FileName == shownFile;
         TID3v1 block = emptyId3v1Block();
-        if (multi && file.HasID3v1)
-            block = file.ID3v1;
-        placeId3v1Fields(block, page, choice);
+        if (multi || shown)
+            readStoredID3v1(file.FileName, block);
+        placeId3v1Fields(block, page, shown ? changedId3v1Fields(shownId3v1Fields, page) : locked, !multi);
         WriteID3v1(block, file.FileName);
         return TagWork::Done;
     };
@@ -136,9 +131,23 @@ std::vector<TFormMain::Id3v2PageField> TFormMain::id3v2PageFields() const
     };
 }
 
-void TFormMain::rememberShownId3v2Page(const QString& fileName)
+Id3v1PageFields TFormMain::id3v1PageFields() const
 {
-    shownId3v2File = fileName;
+    Id3v1PageFields page;
+    page.title = EditTitleV1->text();
+    page.artist = EditArtistV1->text();
+    page.album = EditAlbumV1->text();
+    page.year = EditYearV1->text();
+    page.comment = EditCommentV1->text();
+    page.track = EditTrackV1->text();
+    page.genre = cbGenreV1->currentIndex() > 0 ? static_cast<quint8>(cbGenreV1->currentData().toInt()) : NoGenre;
+    return page;
+}
+
+void TFormMain::rememberShownPages(const QString& fileName)
+{
+    shownFile = fileName;
+    shownId3v1Fields = id3v1PageFields();
     shownId3v2Texts.clear();
     for (const Id3v2PageField& field : id3v2PageFields())
         shownId3v2Texts.append(field.text);

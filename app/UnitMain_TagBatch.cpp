@@ -63,8 +63,8 @@ void runTagBatch(TFormMain& form, const TagBatch& batch, const std::function<Tag
                 Delay(50);
                 continue;
             }
-        } catch (const std::exception&) {
-            // TagFileError and every other failure of one file: the next file is tried.
+        } catch (const std::exception& error) {
+            reportFileFailure(path, error);
         }
         progress->ProgressBar1->StepIt();
     }

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include <deque>
+#include <optional>
 
 void TFormFreedb::btnWriteTagsClick()
 {
@@ -26,16 +27,19 @@ void TFormFreedb::btnWriteTagsClick()
         if (progress->Cancelled())
             break;
         const QString name = file.FileName;
-        if (FHost.StopPlayerOf)
-            FHost.StopPlayerOf(name);
-        if (checkedRows.empty())
-            break;
-        const int row = checkedRows.front();
-        checkedRows.pop_front();
-        progress->ShowMessage(QStringLiteral("Saving tag of: ") + QFileInfo(name).fileName());
+        // Taken first: a file that fails does not pass its track on to the next file.
+        const std::optional<int> row = checkedRows.empty() ? std::nullopt : std::optional(checkedRows.front());
+        if (row)
+            checkedRows.pop_front();
 
+        // A file that fails is told, and the others still get their tracks.
         try {
-            const TrackArtistTitle track = SplitTrackTitle(Cell(2, row), editArtist->text());
+            if (FHost.StopPlayerOf)
+                FHost.StopPlayerOf(name);
+            if (!row)
+                break;
+            progress->ShowMessage(QStringLiteral("Saving tag of: ") + QFileInfo(name).fileName());
+            const TrackArtistTitle track = SplitTrackTitle(Cell(2, *row), editArtist->text());
             if (rdV2->isChecked() || rdBoth->isChecked()) {
                 // A file whose 2.2 tag cannot be converted is left as it is, the conversion having
                 // said why.
@@ -49,20 +53,20 @@ void TFormFreedb::btnWriteTagsClick()
                 work.Album = editAlbum->text();
                 work.Year = editYear->text();
                 work.Genre = editGenre->text();
-                work.Track = TrackText(Cell(1, row), total, FHost.OptionLeadingZero, FHost.OptionAddTotalTracks);
+                work.Track = TrackText(Cell(1, *row), total, FHost.OptionLeadingZero, FHost.OptionAddTotalTracks);
                 work.Title = track.Title;
                 WriteID3v2(work, name);
             }
             if (rdV1->isChecked() || rdBoth->isChecked()) {
-                const auto number = static_cast<quint8>(Cell(1, row).toInt());
+                const auto number = static_cast<quint8>(Cell(1, *row).toInt());
                 WriteID3v1(TrackID3v1(file.ID3v1, track, editAlbum->text(), editYear->text(), number,
                                       GenreByteOf(editGenre->text())),
                            name);
             }
             progress->StepIt();
             Delay(50);
-        } catch (const std::exception&) {
-            // A file that fails is skipped; the others still get their tracks.
+        } catch (const std::exception& error) {
+            reportFileFailure(name, error);
             progress->StepIt();
         }
     }

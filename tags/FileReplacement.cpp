@@ -88,6 +88,24 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+QByteArray readAllAt(int fd, qint64 position, qint64 count)
+{
+    if (::lseek(fd, position, SEEK_SET) != position)
+        return {};
+    QByteArray bytes(count, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 got = fileOperations().read(fd, bytes.data() + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
 namespace {
 
 // `path` with `ending`, the file's name cut short, between characters, where the folder holds no

@@ -36,6 +36,9 @@ void setFileOperations(FileOperations* operations);
 
 // Writes all bytes through the installed operations; false on any error.
 bool writeAll(int fd, const QByteArray& bytes);
+// Reads `count` bytes from `position` on through the installed operations; fewer on an error or
+// where the file ends first.
+QByteArray readAllAt(int fd, qint64 position, qint64 count);
 
 // Creates path + ".temp", or path + ".1.temp" and on where that name is taken, new and for writing:
 // a file or link of such a name, the user's or another run's, is never written through. A name too
@@ -78,6 +81,9 @@ public:
     bool write(const QByteArray& bytes);
     // Copies the source from `offset` to its end in pieces, processing events after each piece.
     bool copySource(qint64 offset, qint64 pieceSize);
+    // The pieces of a save's copy behind its new tag, and the larger ones of a removal's.
+    static constexpr qint64 SaveCopyPiece = 50000;
+    static constexpr qint64 RemovalCopyPiece = 200000;
     // Gives the copy the original's owner, group, permissions and extended attributes, flushes it
     // and renames it over the original; false, the original untouched, when the copy cannot take
     // them or the file is no longer the one opened, as it was then.

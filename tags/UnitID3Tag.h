@@ -15,8 +15,18 @@
 // file, a file that cannot be opened to take its length). Batch commands catch it per file.
 class TagFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TagFileError(const std::string& what, bool reported = false)
+        : std::runtime_error(what), toldAlready(reported) {}
+    // True when the tag library has told the user of the file in a message of its own.
+    bool reported() const { return toldAlready; }
+
+private:
+    bool toldAlready;
 };
+
+// A command that works through many files goes on after one that fails; the user is told which
+// failed and why, unless the tag library has told it already.
+void reportFileFailure(const QString& fileName, const std::exception& error);
 
 // ---------------------------------------------------------------- MPEG frame header
 
@@ -59,6 +69,8 @@ struct TID3v1 {
 
     quint8 track() const { return static_cast<quint8>(Comment[29]); }
     void setTrack(quint8 track) { Comment[29] = static_cast<char>(track); }
+    // ID3v1.1: a zero byte, then a track; otherwise byte 126 is the comment's last character.
+    bool holdsTrack() const { return Comment[28] == 0 && Comment[29] != 0; }
 };
 static_assert(sizeof(TID3v1) == 128, "TID3v1 is the block as stored");
 
@@ -75,6 +87,9 @@ constexpr quint8 NoGenre = 255;
 extern const char* const ID3Genres[ID3GenreCount];
 
 void ReadID3v1(const QString& fileName, qint32& kind, TID3v1& block);
+// The block byte for byte as the file stores it, byte 126 of an ID3v1.0 block too, which ReadID3v1
+// gives as 0; false, the block left as it was, when the file has none.
+bool readStoredID3v1(const QString& fileName, TID3v1& block);
 bool WriteID3v1(const TID3v1& block, const QString& fileName);
 bool RemoveID3v1(const QString& fileName);
 void ClearID3v1(TID3v1& block);

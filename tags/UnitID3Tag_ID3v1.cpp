@@ -71,7 +71,7 @@ void readID3v1From(ReadFile& file, qint64 tagEnd, qint32& kind, TID3v1& block)
         return;
     }
     std::memcpy(&block, bytes.constData(), sizeof block);
-    if (block.Comment[28] == 0 && block.Comment[29] != 0) {
+    if (block.holdsTrack()) {
         kind = ID3v1_1;
     } else {
         kind = ID3v1_0;
@@ -85,6 +85,17 @@ void ReadID3v1(const QString& fileName, qint32& kind, TID3v1& block)
     ReadFile file(fileName);
     if (file.isOpen())
         readID3v1From(file, id3v2BytesEnd(id3v2TagIn(file)), kind, block);
+}
+
+bool readStoredID3v1(const QString& fileName, TID3v1& block)
+{
+    ReadFile file(fileName);
+    const QByteArray bytes = file.isOpen() ? blockAtEnd(file.handle(), file.length(), id3v2BytesEnd(id3v2TagIn(file)))
+                                           : QByteArray();
+    if (bytes.isEmpty())
+        return false;
+    std::memcpy(&block, bytes.constData(), sizeof block);
+    return true;
 }
 
 bool WriteID3v1(const TID3v1& block, const QString& fileName)

@@ -7,10 +7,6 @@
 
 #include <QFileInfo>
 
-namespace {
-constexpr qint64 CopyPieceSize = 200000;
-}
-
 bool RemoveID3v2(const QString& fileName, const TFileState& readState)
 {
     const QString name = fileNameForMessage(fileName);
@@ -45,7 +41,7 @@ bool RemoveID3v2(const QString& fileName, const TFileState& readState)
         ui::showMessage(QStringLiteral("Not enough free space on disk for temporary file."), ui::Icon::Error);
         return false;
     }
-    bool removed = replacement.copySource(audioStartAfter(tag), CopyPieceSize);
+    bool removed = replacement.copySource(audioStartAfter(tag), FileReplacement::RemovalCopyPiece);
     if (removed) {
         Delay(50);
         removed = replacement.commit();

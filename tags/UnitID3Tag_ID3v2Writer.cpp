@@ -21,7 +21,6 @@ namespace {
 
 constexpr qint32 NewTagPadding = 1000;
 constexpr qint64 FreeSpaceReserve = 500000;
-constexpr qint64 CopyPieceSize = 50000;
 
 bool sameComment(const TID3v2& a, const TID3v2& b)
 {
@@ -197,8 +196,24 @@ QString changedMessage(const QString& name)
     return "'" + name + "' changed since it was read; refresh it and save again.";
 }
 
+// Writes the bytes over the start of the file and forces them to the disk.
+bool writeAtStart(int fd, const QByteArray& bytes)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes) && fileOperations().flush(fd);
+}
+
+// Puts back the bytes a failed write in place went over; true once the file holds them again.
+bool putBack(const ReadFile& file, const QByteArray& kept)
+{
+    // A write that failed before its first byte left nothing to put back.
+    if (file.readAt(0, kept.size()) == kept)
+        return true;
+    return writeAtStart(file.handle(), kept) && file.readAt(0, kept.size()) == kept;
+}
+
 // Writes through the descriptor the old tag was read through, when it is open for writing, and
-// only while the file is as it was read.
+// only while the file is as it was read. A write that fails part-way (a full disk, a quota, an
+// error of the disk) would leave a tag of old and new bytes: the old ones are put back.
 bool writeInPlace(const TID3v2& tag, const TID3v2& old, const QByteArray& body, ReadFile& file, bool writable)
 {
     const QString name = fileNameForMessage(file.fileName());
@@ -206,15 +221,25 @@ bool writeInPlace(const TID3v2& tag, const TID3v2& old, const QByteArray& body, 
         ui::showMessage("Cannot save tag v2 of '" + name + "'.", ui::Icon::Error);
         return false;
     }
+    const int fd = file.handle();
+    const QByteArray bytes = tagInPlace(tag, old, body);
+    // Read before the check, so that what is kept is what the check finds unchanged.
+    const QByteArray kept = readAllAt(fd, 0, bytes.size());
     if (!(identityOf(file.stateNow()) == identityOf(*old.ReadState))) {
         ui::showMessage(changedMessage(name), ui::Icon::Error);
         return false;
     }
-    const int fd = file.handle();
-    const bool written = ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, tagInPlace(tag, old, body))
-        && fileOperations().flush(fd);
+    const QString failure = QStringLiteral("Error when saving tag v2. Cannot write file.");
+    const bool whole = kept.size() == bytes.size();
+    const bool written = whole && writeAtStart(fd, bytes);
+    if (whole && !written && !putBack(file, kept)) {
+        file.close();
+        ui::showMessage(failure + " The tag of '" + name + "' is damaged; it could not be put back as it was.",
+                        ui::Icon::Error);
+        return false;
+    }
     if (!(file.close() && written)) {
-        ui::showMessage(QStringLiteral("Error when saving tag v2. Cannot write file."), ui::Icon::Warning);
+        ui::showMessage(failure, ui::Icon::Warning);
         return false;
     }
     Delay(50);
@@ -244,7 +269,7 @@ bool rewriteWithCopy(const TID3v2& tag, const TID3v2& old, const QByteArray& bod
     }
     bool done = replacement.write(wholeTag(tag, body, tagSize, intToSyncsafe(quint32(tagSize))));
     QCoreApplication::processEvents();
-    done = done && replacement.copySource(audioStartAfter(old), CopyPieceSize) && replacement.commit();
+    done = done && replacement.copySource(audioStartAfter(old), FileReplacement::SaveCopyPiece) && replacement.commit();
     if (!done)
         ui::showMessage(replacement.changedFromOutside() ? changedMessage(name)
                                                          : "Error when saving tag v2 of '" + name + "'.",

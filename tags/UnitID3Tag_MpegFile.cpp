@@ -42,7 +42,7 @@ bool TMpegFile::ReadFromFile(const QString& fileName)
         reportID3v2FileNotOpened(fileName);
         IsVBR = false;
         reportMpegHeaderFileNotOpened();
-        throw TagFileError("Cannot open '" + fileNameForMessage(fileName).toStdString() + "'");
+        throw TagFileError("Cannot open '" + fileNameForMessage(fileName).toStdString() + "'", true);
     }
     return readMpegFileFrom(file, *this);
 }

@@ -97,7 +97,10 @@ TEST_F(AutoNumber, NumbersFollowTheGridOrderOfTheSelectedRowsOnly)
 
 TEST_F(AutoNumber, Id3v1PageWritesTheTrackByteAndKeepsEverythingElse)
 {
-    const QStringList paths = open({{{}, v1("one", "a", 0, 17)}, {{}, {}}, {{}, v1("three", "c", 8, 3)}});
+    QByteArray afterItsEnd = v1("four");
+    afterItsEnd[3 + 10] = 'x';   // a title's byte past its first zero
+    const QStringList paths =
+        open({{{}, v1("one", "a", 0, 17)}, {{}, {}}, {{}, v1("three", "c", 8, 3)}, {{}, afterItsEnd}});
     const QByteArray before0 = lastBlock(paths[0]);
     const QByteArray before2 = lastBlock(paths[2]);
     showPage(form.TabSheetV1);
@@ -106,6 +109,7 @@ TEST_F(AutoNumber, Id3v1PageWritesTheTrackByteAndKeepsEverythingElse)
     EXPECT_EQ(lastBlock(paths[0]), before0.left(125) + '\0' + '\x01' + before0.right(1));
     EXPECT_EQ(lastBlock(paths[1]), QByteArray("TAG") + QByteArray(123, '\0') + '\x02' + '\xff');
     EXPECT_EQ(lastBlock(paths[2]), before2.left(126) + '\x03' + before2.right(1));
+    EXPECT_EQ(lastBlock(paths[3]), afterItsEnd.left(126) + '\x04' + afterItsEnd.right(1));
     EXPECT_EQ(reread(paths[0]).ID3v1Kind, ID3v1_1);
 }
 

@@ -26,6 +26,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -70,24 +71,36 @@ protected:
         return paths;
     }
 
+    // A file that is there but cannot be read, not even by root: the kernel's write-only setting.
+    QString unreadableFile()
+    {
+        const QString path = dir.filePath("unreadable.mp3");
+        if (!QFileInfo(path).isSymLink()) {
+            EXPECT_TRUE(QFile::link("/proc/sys/vm/drop_caches", path));
+        }
+        EXPECT_FALSE(QFile(path).open(QIODevice::ReadOnly));
+        return path;
+    }
+
     SettingsHome home;
     ScriptedUserInterface messages;
     TempDir dir;
 };
 
-TEST_F(FileListTest, OpeningSkipsOtherExtensionsReportsMissingFilesAndStepsOnlyForOpenedOnes)
+TEST_F(FileListTest, OpeningSkipsOtherExtensionsReportsMissingAndUnreadableFilesAndStepsOnlyForFilesRead)
 {
     const QString wav = dir.write("sound.wav", fixtures::sineWav(0.1));
     const QString mp2 = writeAudio(dir, "layer2.mp2", {}, {}, 2);
     ProgressSpy spy;
     TFormMain form;
-    form.OpenFiles({wav, dir.filePath("missing.mp3"), mp2}, true);
-    EXPECT_EQ(messages.texts(), QStringList({"The file 'missing.mp3' does not exit."}));
+    form.OpenFiles({wav, dir.filePath("missing.mp3"), unreadableFile(), mp2}, true);
+    EXPECT_EQ(messages.texts(), QStringList({"The file 'missing.mp3' does not exit.", "Cannot open 'unreadable.mp3'.",
+                                             "File access error"}));
     EXPECT_EQ(messages.messages[0].icon, ui::Icon::Error);
     EXPECT_EQ(fileNames(form), QStringList({"layer2.mp2"}));
     EXPECT_EQ(form.vtgrid->model()->rowCount(), 1);
     EXPECT_EQ(spy.shown, 1);
-    EXPECT_EQ(spy.lastValue, 1);
+    EXPECT_EQ(spy.lastValue, 2);
     EXPECT_EQ(form.sbMainPanels[0]->text(), " 1 open file(s)");
     EXPECT_TRUE(form.isEnabled());
 }
@@ -117,17 +130,28 @@ TEST_F(FileListTest, CancelWhileOpeningKeepsTheFilesOpenedSoFar)
 TEST_F(FileListTest, OpeningTakesNoLongerPerFileWithManyFilesOpen)
 {
     // Each missing file is told in a box, which lets events through: the open files are looked at
-    // again only when the list changed meanwhile.
+    // again only when the list changed meanwhile. So 20,000 missing files take as long to tell with
+    // 2,000 files open as with none; the two are compared, not the clock, which a busy machine
+    // slows, and the fastest of three runs leaves out the moments another program took.
+    const QStringList gone(20000, dir.filePath("gone.mp3"));
+    TFormMain form;
+    const auto fastestRun = [&] {
+        qint64 fastest = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            form.OpenFiles(gone, false);
+            fastest = std::min(fastest, clock.nsecsElapsed());
+        }
+        return fastest;
+    };
+    const qint64 noneOpen = fastestRun();
     const QByteArray audio = readAll(writeAudio(dir, "model.mp3"));
     QStringList open;
     for (int i = 0; i < 2000; ++i)
         open.append(dir.write(QStringLiteral("many/%1.mp3").arg(i), audio));
-    TFormMain form;
     form.OpenFiles(open, false);
-    QElapsedTimer clock;
-    clock.start();
-    form.OpenFiles(QStringList(20000, dir.filePath("gone.mp3")), false);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(fastestRun(), 10 * noneOpen);
 }
 
 TEST_F(FileListTest, OpeningWithTheProgressWindowLeavesTheFocusInTheGrid)
@@ -160,11 +184,14 @@ TEST_F(FileListTest, APathAlreadyOpenIsSkippedAndLetterCaseMakesAnotherFile)
 TEST_F(FileListTest, AFileOpenedWhileAMessageIsShownIsNotOpenedAgain)
 {
     const QStringList paths = writeFiles(2);
-    TFormMain form;
-    // As the folder tree does when a change reaches it inside the box.
-    messages.whileMessageShown = [&] { form.OpenFiles(paths, false); };
-    form.OpenFiles({dir.filePath("missing.mp3"), paths[0], paths[1]}, false);
-    EXPECT_EQ(fileNames(form), QStringList({"song01.mp3", "song02.mp3"}));
+    for (const QString& told : {dir.filePath("missing.mp3"), unreadableFile()}) {
+        TFormMain form;
+        // As the folder tree does when a change reaches it inside the box.
+        messages.whileMessageShown = [&] { form.OpenFiles(paths, false); };
+        form.OpenFiles({told, paths[0], paths[1]}, false);
+        EXPECT_EQ(fileNames(form), QStringList({"song01.mp3", "song02.mp3"})) << told.toStdString();
+        messages.whileMessageShown = nullptr;
+    }
 }
 
 TEST_F(FileListTest, OpenAsksForFilesInTheDefaultFolderAndOpensThemSorted)
@@ -222,18 +249,26 @@ TEST_F(FileListTest, CloseAllOnAnEmptyListShowsZeroFiles)
     EXPECT_EQ(form.sbMainPanels[0]->text(), " 0 open file(s)");
 }
 
-TEST_F(FileListTest, RefreshAllStopsAtAFileDeletedMeanwhile)
+TEST_F(FileListTest, RefreshAllKeepsTheRowOfAFileDeletedMeanwhileAndReloadsTheOthers)
 {
     const QStringList paths = writeFiles(3);
     TFormMain form;
     form.OpenFiles(paths, false);
     TMpegFile* first = form.FileList[0].get();
+    TMpegFile* second = form.FileList[1].get();
     TMpegFile* third = form.FileList[2].get();
     QFile::remove(paths[1]);
-    EXPECT_THROW(form.miRefreshAllClick(), std::exception);
+    form.miRefreshAllClick();
     EXPECT_NE(form.FileList[0].get(), first);
-    EXPECT_EQ(form.FileList[1]->FileName, paths[1]);
-    EXPECT_EQ(form.FileList[2].get(), third);
+    EXPECT_EQ(form.FileList[1].get(), second);
+    EXPECT_NE(form.FileList[2].get(), third);
+    // Told by the readers, once.
+    EXPECT_EQ(messages.texts(), QStringList({"Cannot open 'song02.mp3'.", "File access error"}));
+
+    // The readers' boxes let a change of folder through, which empties the list.
+    messages.whileMessageShown = [&] { form.miCloseAllClick(); };
+    form.miRefreshAllClick();
+    EXPECT_TRUE(form.FileList.empty());
 }
 
 TEST_F(FileListTest, RemoveTagFollowsTheActivePagesTagOfASingleFile)

@@ -148,25 +148,35 @@ TEST_F(SaveTags, ATwentyNineCharacterCommentLeavesRoomForTheTrack)
     EXPECT_EQ(reread(paths[0]).ID3v1Kind, ID3v1_1);
 }
 
-TEST_F(SaveTags, GenreOnlyMultipleSaveChangesOnlyByte127)
+TEST_F(SaveTags, GenreOnlyMultipleSaveChangesOnlyByte127AndASingleSaveOnlyTheChangedFields)
 {
-    const QStringList paths = open({{v2("One"), v1("one", "a", 3, 1)}, {{}, v1("two", "b", 9, 255)}});
-    const QByteArray before0 = readAll(paths[0]);
-    const QByteArray before1 = readAll(paths[1]);
+    // The third block is ID3v1.0 with a comment of 30 characters, whose last one is byte 126.
+    const QStringList paths = open({{v2("One"), v1("one", "a", 3, 1)}, {{}, v1("two", "b", 9, 255)},
+                                    {{}, v1("three", "c", 0, 255, QByteArray(30, 'c'))}});
+    QList<QByteArray> expected;
+    for (const QString& path : paths) {
+        expected.append(readAll(path));
+        expected.back().back() = 17;
+    }
     showPage(form.TabSheetV1);
-    selectRows({0, 1});
+    selectRows({0, 1, 2});
     form.EditTitleV1->setText("not saved");
     form.sbtnGenreV1->setChecked(true);
     setGenreV1("Rock");
     form.miSaveClick();
-
-    QByteArray expected0 = before0;
-    expected0[expected0.size() - 1] = 17;
-    QByteArray expected1 = before1;
-    expected1[expected1.size() - 1] = 17;
-    EXPECT_EQ(readAll(paths[0]), expected0);
-    EXPECT_EQ(readAll(paths[1]), expected1);
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(readAll(paths[i]), expected[i]) << i;
     EXPECT_FALSE(anyLocked());
+
+    // A save of that one file writes the fields the user changed as into an empty block, and
+    // keeps the others as the file stores them.
+    selectRows({2});
+    form.EditTitleV1->setText("3");
+    setGenreV1("Pop");
+    form.miSaveClick();
+    expected[2].replace(expected[2].size() - 125, 30, QByteArray("3").leftJustified(30, '\0'));
+    expected[2].back() = 13;
+    EXPECT_EQ(readAll(paths[2]), expected[2]);
 }
 
 TEST_F(SaveTags, ALockedThirtyCharacterTitleLeavesTheArtistIntact)

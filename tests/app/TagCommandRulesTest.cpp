@@ -90,6 +90,12 @@ TEST(TagCommandRules, ALongCommentAloneKeepsTheBlocksOwnTrackReadable)
     Id3v1FieldChoice choice{false, false, false, false, true, false, false};
     placeId3v1Fields(block, fields, choice);
     EXPECT_EQ(bytesOf(block).mid(97, 30), QByteArray(28, 'c') + '\0' + '\x05');
+
+    // An ID3v1.0 block's byte 126 is its old comment's last character.
+    placeId3v1Text(block.Comment, 30, QString(30, 'o'));
+    fields.comment = "new";
+    placeId3v1Fields(block, fields, choice);
+    EXPECT_EQ(bytesOf(block).mid(97, 30), "new" + QByteArray(1, '\0') + QByteArray(25, 'o') + '\0');
 }
 
 TEST(TagCommandRules, UnchosenFieldsKeepTheirBytes)
@@ -164,17 +170,16 @@ TEST(TagCommandRules, AutoNumberTrack)
     EXPECT_EQ(autoNumberTrack(2, 3, false, false), "2");
 }
 
-TEST(TagCommandRules, NumberedBlockKeepsTextsAndGenreAndTakesTheTrack)
+TEST(TagCommandRules, NumberedBlockKeepsItsBytesAndTakesTheTrack)
 {
     TID3v1 own = emptyId3v1Block();
     placeId3v1Text(own.Title, 30, "Title");
-    own.Title[10] = 'x';   // past the first zero: not copied
+    own.Title[10] = 'x';   // past the first zero: kept as well
     placeId3v1Text(own.Comment, 30, QString(29, 'c'));
     own.Genre = 9;
-    const QByteArray bytes = bytesOf(numberedId3v1(own, true, 300));
-    EXPECT_EQ(bytes.mid(3, 30), QByteArray("Title").leftJustified(30, '\0'));
-    EXPECT_EQ(bytes.mid(97, 30), QByteArray(28, 'c') + '\0' + char(44));
-    EXPECT_EQ(bytes.at(127), 9);
+    QByteArray expected = bytesOf(own);
+    expected.replace(125, 2, QByteArray(1, '\0') + char(44));
+    EXPECT_EQ(bytesOf(numberedId3v1(own, 300)), expected);
 
-    EXPECT_EQ(bytesOf(numberedId3v1(own, false, 2)), bytesOf(emptyId3v1Block()).left(126) + '\x02' + '\xff');
+    EXPECT_EQ(bytesOf(numberedId3v1(emptyId3v1Block(), 2)), bytesOf(emptyId3v1Block()).left(126) + '\x02' + '\xff');
 }

@@ -33,7 +33,11 @@ TFormFreedb& FreedbDialog::showForm(const QString& portSetting)
     for (const auto& file : files)
         host.Files.push_back(*file);
     host.NewProgress = [this] { return std::make_unique<RecordingProgress>(progress); };
-    host.StopPlayerOf = [this](const QString& name) { stoppedFor << name; };
+    host.StopPlayerOf = [this](const QString& name) {
+        stoppedFor << name;
+        if (name == playerHolds)
+            throw std::runtime_error("the player holds it");
+    };
     host.ReloadAllFiles = [this] { ++reloads; };
     form = std::make_unique<TFormFreedb>(std::move(host));
     form->show();

@@ -59,6 +59,7 @@ protected:
     TempDir dir;
     std::vector<std::unique_ptr<TMpegFile>> files;
     QStringList stoppedFor;
+    QString playerHolds;   // the file whose player, asked to stop, raises
     int reloads = 0;
     ProgressLog progress;
     bool leadingZero = false;

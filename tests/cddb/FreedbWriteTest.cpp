@@ -223,7 +223,7 @@ TEST_F(FreedbDialog, FileWithoutID3v1GetsOneWithAnEmptyComment)
     EXPECT_EQ(QByteArray(tags.v1.Comment, 30), QByteArray(29, '\0') + '\x01');
 }
 
-TEST_F(FreedbDialog, FileWhoseWriteFailsIsSkippedAndTheNextStillWritten)
+TEST_F(FreedbDialog, FileWhoseWriteFailsIsToldAndTheNextStillWritten)
 {
     openFiles({audioFile(), audioFile()});
     // A tag header cut short since the file was read.
@@ -239,6 +239,21 @@ TEST_F(FreedbDialog, FileWhoseWriteFailsIsSkippedAndTheNextStillWritten)
     EXPECT_EQ(progress.steps, 2);
     EXPECT_EQ(userInterface.texts(), QStringList({"'file01.mp3' changed since it was read; refresh it and save again."}));
     EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(FreedbDialog, FileThePlayerWillNotLetGoOfIsToldAndTheNextKeepsItsOwnTrack)
+{
+    openFiles(plainFiles(3));
+    playerHolds = files[1]->FileName;
+    const QByteArray before = readAll(playerHolds);
+    showForm();
+    lookUpTitles({"A", "B", "C"});
+    form->btnWriteTagsClick();
+
+    EXPECT_EQ(readAll(playerHolds), before);
+    EXPECT_EQ(tagsOf(*files[2]).v2.Title, "C");
+    EXPECT_EQ(userInterface.texts(), QStringList({"'file02.mp3': the player holds it."}));
+    EXPECT_EQ(progress.steps, 3);
 }
 
 TEST_F(FreedbDialog, FilesTheMainWindowDroppedMeanwhileAreStillWrittenAsLookedUp)

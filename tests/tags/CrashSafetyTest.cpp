@@ -36,17 +36,27 @@ QByteArray noise(qint64 size)
     return bytes;
 }
 
-// A child process that saves a title too long for the file's tag, then ends.
+// A child process that saves a title too long for the file's tag, then ends; returned once the
+// save begins, or -1 when the child ended before it.
 pid_t startSave(const QString& path)
 {
+    int started[2];
+    if (::pipe(started) != 0)
+        return -1;
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(started[0]);
         TID3v2 tag;
         ReadID3v2(path, tag);
         tag.Title = QString(300, u'N');
+        [[maybe_unused]] const auto told = ::write(started[1], "s", 1);
         ::_exit(WriteID3v2(tag, path) ? 0 : 1);
     }
-    return child;
+    ::close(started[1]);
+    char byte = 0;
+    const bool began = child > 0 && ::read(started[0], &byte, 1) == 1;
+    ::close(started[0]);
+    return began ? child : -1;
 }
 
 struct Outcome {
@@ -79,18 +89,20 @@ TEST(CrashSafety, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         + noise(AudioBytes);
     const QByteArray oldHash = sha256(old);
 
-    // One save to its end gives the new file and how long a save takes.
+    // One save to its end gives the new file and how long a save takes, timed from the moment the
+    // save begins (as every kill is), not from the start of its process.
     writeFile(path, old);
+    const pid_t first = startSave(path);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(waitFor(startSave(path)).exitCode, 0);
-    const qint64 saveNanoseconds = clock.nsecsElapsed();
+    ASSERT_EQ(waitFor(first).exitCode, 0);
+    qint64 saveTakes = clock.nsecsElapsed();
     const QByteArray newHash = sha256(readAll(path));
     ASSERT_NE(newHash, oldHash);
 
-    // A busy machine makes saves slower or faster than the one measured: a save that ends before
-    // its kill shows how soon saves end now, and later kills aim within that.
-    qint64 latestMoment = saveNanoseconds;
+    // A busy machine makes saves slower or faster than the one measured. Kills aim up to a quarter
+    // longer than saves take, so some saves end before their kill and tell how long saves take
+    // now: the window follows that time as it grows as well as it shrinks.
     std::mt19937 random(8);
     int tried = 0;
     int killed = 0;
@@ -100,13 +112,16 @@ TEST(CrashSafety, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
     while (killed < KillsWanted && tried < 5 * KillsWanted) {
         ++tried;
         const pid_t child = startSave(path);
-        const qint64 moment = std::uniform_int_distribution<qint64>(0, latestMoment)(random);
+        ASSERT_GT(child, 0);
+        clock.restart();
+        const qint64 moment = std::uniform_int_distribution<qint64>(0, saveTakes * 5 / 4)(random);
         QThread::usleep(static_cast<unsigned long>(moment / 1000));
         ::kill(child, SIGKILL);
         const Outcome outcome = waitFor(child);
         if (!outcome.killed)
-            latestMoment = moment;
+            saveTakes = clock.nsecsElapsed();
         const QByteArray hash = sha256(readAll(path));
+        // Killed after the save began and before it ended.
         if (outcome.killed) {
             ++killed;
             EXPECT_TRUE(hash == oldHash || hash == newHash) << "kill " << killed;
@@ -120,7 +135,7 @@ TEST(CrashSafety, SaveKilledAtAnyMomentLeavesTheOldOrTheNewFile)
         QFile::remove(path + ".temp");
     }
     std::printf("Save killed %d times (%d tried): %d old files, %d new files, %d damaged; a save takes %lld ms\n",
-                killed, tried, keptOld, survived - keptOld, killed - survived, saveNanoseconds / 1000000);
+                killed, tried, keptOld, survived - keptOld, killed - survived, saveTakes / 1000000);
     EXPECT_EQ(killed, KillsWanted);
     EXPECT_EQ(survived, killed);
     // Kills spread over the whole save: some land before the rename.

@@ -44,7 +44,7 @@ struct Fault {
 };
 
 // Another program appends to the file, or moves another copy with the bytes appended onto its
-// name, while the copy is made.
+// name, after Corvane read it: while the copy is made, or just before a write in place.
 void changeDuringTheCopy(FakeDisk& disk, const QString& path, bool moveOnto)
 {
     disk.beforeFirstRead = [path, moveOnto] {
@@ -290,6 +290,18 @@ TEST_F(FileReplacementFaultTest, AnotherProgramsWriteJustBeforeTheFileIsOpenedIs
         EXPECT_EQ(readAll(path), theirs);
         EXPECT_EQ(ui.texts(), QStringList({QByteArray(c.name) == "removal" ? ChangedRemove : ChangedSave}));
     }
+}
+
+TEST_F(FileReplacementFaultTest, AnotherProgramsWriteBetweenTheReadAndAWriteInPlaceIsNeverWrittenOver)
+{
+    const Operation inPlace = operations().front();
+    const QString path = dir.write(QStringLiteral("song.mp3"), inPlace.bytes);
+    FakeDisk disk;
+    changeDuringTheCopy(disk, path, false);
+
+    EXPECT_FALSE(inPlace.run(path));
+    EXPECT_EQ(readAll(path), inPlace.bytes + "theirs");
+    EXPECT_EQ(ui.texts(), QStringList({ChangedSave}));
 }
 
 TEST_F(FileReplacementFaultTest, FileOfTheLongestNameTakesACopyOfAShorterName)

@@ -61,6 +61,9 @@ TEST(ReadID3v1, FullCommentReadsAsVersion10CutTo29Characters)
     EXPECT_EQ(kind, ID3v1_0);
     EXPECT_EQ(id3v1Text(block.Comment, 30), QString::fromLatin1(comment.left(29)));
     EXPECT_EQ(block.track(), 0);
+    // As the file stores it, for the fields a save does not change.
+    EXPECT_TRUE(readStoredID3v1(path, block));
+    EXPECT_EQ(blockBytes(block), readAll(path).right(128));
 }
 
 TEST(ReadID3v1, BlockWithBothTrackBytesZeroIsVersion10)
@@ -82,6 +85,7 @@ TEST(ReadID3v1, FileWithoutBlockGivesNoKindAndZeroFields)
     ReadID3v1(path, kind, block);
     EXPECT_EQ(kind, NoID3v1);
     EXPECT_EQ(blockBytes(block).left(126), QByteArray(126, '\0'));
+    EXPECT_FALSE(readStoredID3v1(path, block));
 }
 
 TEST(ReadID3v1, FileThatIsOneWholeBlockHasNoBlock)

@@ -179,20 +179,82 @@ TEST_F(InjectedFaultTest, InterruptedReadsAndWritesAreRetried)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
-TEST_F(InjectedFaultTest, FailingFlushOfAWriteInPlaceIsReportedWithAWarning)
-{
-    const QByteArray roomy = ID3v2TagBuilder(3).textFrame("TIT2", QStringLiteral("Old")).padding(100).build() + audio;
-    const QString path = dir.write(QStringLiteral("song.mp3"), roomy);
-    TID3v2 tag;
-    ReadID3v2(path, tag);
-    tag.Title = QStringLiteral("New");
-    FakeDisk disk;
-    disk.flushFails = true;
+namespace {
 
-    EXPECT_FALSE(WriteID3v2(tag, path));
-    EXPECT_EQ(ui.texts(), QStringList({"Error when saving tag v2. Cannot write file."}));
-    EXPECT_EQ(ui.messages.value(0).icon, ui::Icon::Warning);
-    EXPECT_EQ(readAll(path).right(audio.size()), audio);
+// A write in place that fails once, part-way through its write or at its flush; the putting back
+// that follows works, fails as well, or is taken by a disk that does not store it.
+class FailingOnceDisk : public FakeDisk {
+public:
+    enum class Then { Works, Fails, Lost };
+    FailingOnceDisk(bool atFlush, Then then) : atFlush(atFlush), then(then) {}
+
+    qint64 write(int fd, const char* data, qint64 size) override
+    {
+        if (state == Armed && !atFlush) {
+            state = PartWritten;
+            return FakeDisk::write(fd, data, size / 2);
+        }
+        if (state == PartWritten || (state == Failed && then == Then::Fails)) {
+            state = Failed;
+            errno = ENOSPC;
+            return -1;
+        }
+        return state == Failed && then == Then::Lost ? size : FakeDisk::write(fd, data, size);
+    }
+
+    bool flush(int fd) override
+    {
+        const bool fails = state == Armed && atFlush;
+        state = fails ? Failed : state;
+        return !fails && FakeDisk::flush(fd);
+    }
+
+private:
+    enum { Armed, PartWritten, Failed } state = Armed;
+    bool atFlush;
+    Then then;
+};
+
+}  // namespace
+
+TEST_F(InjectedFaultTest, FailedWriteInPlaceIsPutBackOrTheDamageTold)
+{
+    using Then = FailingOnceDisk::Then;
+    const struct {
+        const char* name;
+        bool atFlush;
+        Then then;
+        qint64 readable = -1;
+    } faults[] = {
+        {"bytes it would go over that cannot be read", false, Then::Works, 0},
+        {"a write that fails part-way", false, Then::Works},
+        {"a flush that fails", true, Then::Works},
+        {"a write that fails part-way, and so does putting back", false, Then::Fails},
+        {"a write that fails part-way, put back on a disk that stores nothing", false, Then::Lost},
+    };
+    const QByteArray roomy = ID3v2TagBuilder(3).textFrame("TIT2", QStringLiteral("Old")).padding(100).build() + audio;
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const QString path = dir.write(QStringLiteral("song.mp3"), roomy);
+        TID3v2 tag;
+        ReadID3v2(path, tag);
+        tag.Title = QStringLiteral("New");
+        ui.messages.clear();
+        FailingOnceDisk disk(fault.atFlush, fault.then);
+        disk.readableBytes = fault.readable;
+
+        EXPECT_FALSE(WriteID3v2(tag, path));
+        if (fault.then == Then::Works) {
+            EXPECT_EQ(sha256(readAll(path)), sha256(roomy));
+            EXPECT_EQ(ui.texts(), QStringList({"Error when saving tag v2. Cannot write file."}));
+            EXPECT_EQ(ui.messages.value(0).icon, ui::Icon::Warning);
+        } else {
+            EXPECT_EQ(ui.texts(), QStringList({"Error when saving tag v2. Cannot write file. The tag of 'song.mp3' is "
+                                               "damaged; it could not be put back as it was."}));
+            EXPECT_EQ(ui.messages.value(0).icon, ui::Icon::Error);
+        }
+        EXPECT_EQ(readAll(path).right(audio.size()), audio);
+    }
 }
 
 TEST_F(InjectedFaultTest, Id3v1BlockOnADiskThatFillsIsWrittenWholeOrNotAtAll)
