@@ -14,7 +14,7 @@ namespace {
 constexpr qint64 WavHeadBytes = 64 * 1024;
 
 // An encoder that reports success on a damaged input may leave nothing, or a WAV file with a
-// header and no samples.
+// header and no samples; on a full disk, one whose samples end before its header says.
 bool holdsAudio(const QString& path)
 {
     QFile file(path);
@@ -27,7 +27,7 @@ bool holdsAudio(const QString& path)
     for (qint64 pos = 12; pos + 8 <= head.size();) {
         const quint32 size = qFromLittleEndian<quint32>(head.constData() + pos + 4);
         if (head.mid(pos, 4) == "data")
-            return size > 0 && file.size() > pos + 8;
+            return size > 0 && file.size() - (pos + 8) >= size;
         pos += 8 + qint64(size) + (size & 1);
     }
     return false;

@@ -71,10 +71,11 @@ TEST(EncoderRun, FailedRunsAndTakenOutputNamesAreToldAndLeaveNoOtherFile)
                                "*/gone.wav) rm \"$output\"; exit 0;;\n"
                                "*/empty.wav) : > \"$output\"; exit 0;;\n"
                                "*/hollow.wav) cp '%1' \"$output\"; exit 0;;\n"
+                               "*/cut.wav) head -c 1000 '%2' > \"$output\"; exit 0;;\n"
                                "*/appears.wav) echo mine > \"$output.new\"; mv \"$output.new\" \"$output\"; exit 0;;\n"
                                "*/spoilt.wav) echo mine > \"$output.new\"; mv \"$output.new\" \"$output\"; exit 1;;\n"
                                "esac\necho finished > \"$output\"\n")
-                    .arg(program.dir.write("hollow.wav", sineWav(0)))
+                    .arg(program.dir.write("hollow.wav", sineWav(0)), program.dir.write("whole.wav", sineWav(4410)))
                     .toUtf8());
     QFile::setPermissions(encoder, QFile::permissions(encoder) | QFile::ExeOwner);
     const TempDir files;
@@ -84,12 +85,12 @@ TEST(EncoderRun, FailedRunsAndTakenOutputNamesAreToldAndLeaveNoOtherFile)
     QWidget owner;
 
     runLame(&owner, {"/in/part.mp3", "/in/taken.mp3", "/in/gone.mp3", "/in/link.mp3", "/in/good.mp3", "/in/empty.mp3",
-                     "/in/hollow.mp3", "/in/appears.mp3", "/in/spoilt.mp3", "/in/busy.mp3"},
+                     "/in/hollow.mp3", "/in/cut.mp3", "/in/appears.mp3", "/in/spoilt.mp3", "/in/busy.mp3"},
             {"Decoding", "decode"}, [&](const QString& input) { return decodeCommand(input, files.path() + "/"); });
 
     EXPECT_EQ(script.texts(), QStringList({"Cannot decode 'part.mp3'.", "Cannot decode 'gone.mp3'.",
                                            "Cannot decode 'empty.mp3'.", "Cannot decode 'hollow.mp3'.",
-                                           "Cannot decode 'spoilt.mp3'.",
+                                           "Cannot decode 'cut.mp3'.", "Cannot decode 'spoilt.mp3'.",
                                            "These files were not decoded, as the output folder already holds a file "
                                            "of their output's name:\n'taken.mp3'\n'link.mp3'\n'appears.mp3'"}));
     EXPECT_EQ(readAll(files.filePath("taken.wav")), "the user's own");
