@@ -112,10 +112,8 @@ TEST(EncoderRun, TheProgramsEndCancelsTheRunAndTheRunningEncoderFinishesItsFile)
     // The program ends once the first encoder has started, however long that takes.
     QTimer encoderStarted;
     QObject::connect(&encoderStarted, &QTimer::timeout, [&] {
-        if (QFile::exists(log)) {
-            encoderStarted.stop();
+        if (QFile::exists(log))
             QCoreApplication::exit();
-        }
     });
     encoderStarted.start(10);
     QTimer::singleShot(0, [&] {

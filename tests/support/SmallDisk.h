@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <sys/mount.h>
 
 // A file system of a few kilobytes on a new folder while it lives, where writes fail as on a full
@@ -22,13 +22,11 @@ public:
         if (mounted())
             ::umount2(path.constData(), MNT_DETACH);
     }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
 
-    bool mounted() const { return failure.isEmpty(); }
-    std::string reason() const { return "no small disk can be mounted here: " + failure.toStdString(); }
+    bool mounted() const { return failure.empty(); }
+    std::string reason() const { return "no small disk can be mounted here: " + failure; }
 
 private:
     QByteArray path;
-    QString failure;
+    std::string failure;
 };
