@@ -16,49 +16,36 @@
 
 namespace {
 
-enum class RunResult { NotStarted, Written, Failed, NameTaken, Unknown };
+enum class RunResult { NotStarted, Written, Failed, Skipped, NameTaken, Unknown };
 
-RunResult resultOf(RunOutput::Placed placed)
+RunResult resultOf(RunOutput::Result result)
 {
-    switch (placed) {
-    case RunOutput::Placed::Written: return RunResult::Written;
-    case RunOutput::Placed::NameTaken: return RunResult::NameTaken;
-    case RunOutput::Placed::Failed: break;
+    switch (result) {
+    case RunOutput::Result::Written: return RunResult::Written;
+    case RunOutput::Result::NameTaken: return RunResult::NameTaken;
+    case RunOutput::Result::Failed: break;
     }
     return RunResult::Failed;
 }
 
 // Runs the encoder on one file and waits for it until it ends or Cancel is pressed. A run that
-// fails, or writes no audio, leaves no part of an output behind. A run left by Cancel finishes on
-// its own, unjudged, and its file takes the output's name when it ends, if the program still runs.
+// fails, or writes no audio, leaves no part of an output behind. A run left by Cancel, or by the
+// program's end, finishes its file on its own; it is judged when it ends, if the program still runs.
 RunResult runOnce(const LameCommand& command, TFormProgress* progress)
 {
     RunOutput output(command.output);
     if (!output.create())
-        return RunResult::Failed;
-    LameCommand ownCommand = command;
-    ownCommand.output = output.path();
+        return output.nameTaken() ? RunResult::Skipped : RunResult::Failed;
     EncoderProcess encoder;
-    if (!encoder.start(programFolder() + QStringLiteral("lame"), lameArguments(ownCommand))) {
+    if (!encoder.start(programFolder() + QStringLiteral("lame"), lameArguments(command))) {
         output.discard();
         return RunResult::NotStarted;
     }
-    switch (encoder.wait(progress->btnCancel)) {
-    case EncoderProcess::End::StillRunning:
-        encoder.whenEndedLater([output](bool succeeded) {
-            if (succeeded)
-                output.place();
-            else
-                output.discard();
-        });
-        return RunResult::Unknown;
-    case EncoderProcess::End::Succeeded:
-        return resultOf(output.place());
-    case EncoderProcess::End::Failed:
-        output.discard();
-        break;
-    }
-    return RunResult::Failed;
+    const EncoderProcess::End end = encoder.wait(progress->btnCancel);
+    if (end != EncoderProcess::End::StillRunning)
+        return resultOf(output.judge(end == EncoderProcess::End::Succeeded));
+    encoder.whenEndedLater([output](bool succeeded) { output.judge(succeeded); });
+    return RunResult::Unknown;
 }
 
 // Once the program is told to quit, every event loop of the thread returns at once, also one begun
@@ -73,13 +60,6 @@ bool programQuitting()
     });
     loop.exec();
     return !ran;
-}
-
-// A file of that name, or a link, even one to nothing, which the encoder would write through.
-bool isTaken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 void reportFailure(TFormProgress* progress, const LameRunTexts& texts, const QString& name)
@@ -127,19 +107,16 @@ QStringList runEach(QWidget* owner, const QStringList& inputs, const LameRunText
             progress->setWindowTitle(texts.activity + QStringLiteral("...%1/%2").arg(k + 1).arg(count));
             progress->lbMsg->setText(texts.activity + QStringLiteral(" '") + name + QStringLiteral("'."));
             progress->repaint();
-            const LameCommand command = commandFor(inputs.at(k));
-            // The encoder would replace it without a word, and it may be the user's own file.
-            if (isTaken(command.output)) {
-                skipped << name;
-                progress->ProgressBar1->StepIt();
-                continue;
-            }
-            switch (runOnce(command, progress.get())) {
+            switch (runOnce(commandFor(inputs.at(k)), progress.get())) {
             case RunResult::NotStarted:
                 ui::showMessage(QStringLiteral("Error executing LAME.EXE!"));
                 continue;
             case RunResult::Failed:
                 reportFailure(progress.get(), texts, name);
+                continue;
+            case RunResult::Skipped:   // the user's own file, perhaps, which the encoder would replace
+                skipped << name;
+                progress->ProgressBar1->StepIt();
                 continue;
             case RunResult::NameTaken:
                 skipped << name;

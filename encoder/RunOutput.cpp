@@ -1,12 +1,11 @@
 #include "RunOutput.h"
 
-#include "FileReplacement.h"
-#include "NoReplaceRename.h"
-
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +14,7 @@ namespace {
 constexpr qint64 WavHeadBytes = 64 * 1024;
 
 // An encoder that reports success on a damaged input may leave nothing, or a WAV file with a
-// header and no samples.
+// header and no samples; on a full disk, one whose samples end before its header says.
 bool holdsAudio(const QString& path)
 {
     QFile file(path);
@@ -28,7 +27,7 @@ bool holdsAudio(const QString& path)
     for (qint64 pos = 12; pos + 8 <= head.size();) {
         const quint32 size = qFromLittleEndian<quint32>(head.constData() + pos + 4);
         if (head.mid(pos, 4) == "data")
-            return size > 0 && file.size() > pos + 8;
+            return size > 0 && file.size() - (pos + 8) >= size;
         pos += 8 + qint64(size) + (size & 1);
     }
     return false;
@@ -38,29 +37,44 @@ bool holdsAudio(const QString& path)
 
 bool RunOutput::create()
 {
-    const int fd = createTemporaryBeside(output, 0666, own);
-    if (fd < 0) {
-        own.clear();   // the name tried last is another's
+    // A link, even one to nothing, is taken too: the encoder would write through it.
+    const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    taken = fd < 0 && errno == EEXIST;
+    if (fd < 0)
         return false;
-    }
+    struct stat status {};
+    ::fstat(fd, &status);
     ::close(fd);
+    device = status.st_dev;
+    inode = status.st_ino;
     return true;
 }
 
-RunOutput::Placed RunOutput::place() const
+RunOutput::Result RunOutput::judge(bool succeeded) const
 {
-    if (!holdsAudio(own)) {
+    if (!succeeded) {
         discard();
-        return Placed::Failed;
+        return Result::Failed;
     }
-    if (renameWithoutReplacing(AT_FDCWD, QFile::encodeName(own), QFile::encodeName(output)))
-        return Placed::Written;
-    const Placed placed = errno == EEXIST ? Placed::NameTaken : Placed::Failed;
+    if (!holdsCreated()) {
+        const QFileInfo other(output);
+        return other.exists() || other.isSymLink() ? Result::NameTaken : Result::Failed;
+    }
+    if (holdsAudio(output))
+        return Result::Written;
     discard();
-    return placed;
+    return Result::Failed;
 }
 
 void RunOutput::discard() const
 {
-    ::unlink(QFile::encodeName(own).constData());
+    if (holdsCreated())
+        ::unlink(QFile::encodeName(output).constData());
+}
+
+bool RunOutput::holdsCreated() const
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(output).constData(), &status) == 0 && status.st_dev == device &&
+           status.st_ino == inode;
 }

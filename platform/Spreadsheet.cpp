@@ -1,9 +1,9 @@
 #include "Spreadsheet.h"
 
+#include "WholeFileWriter.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
@@ -77,10 +77,9 @@ void SpreadsheetWorkBook::setCell(int row, int column, const QString& value)
 // the file of that name as it was, and no part of a workbook where there was none.
 void SpreadsheetWorkBook::SaveAs(const QString& fileName) const
 {
-    // The workbook would be renamed over a device or a pipe as over any file.
-    const QFileInfo existing(fileName);
-    if (existing.exists() && !existing.isFile())
-        throw saveError(fileName, QStringLiteral("It is not a regular file."));
+    WholeFileWriter target(fileName);
+    if (!target.open())
+        throw saveError(fileName, target.failure());
     const QTemporaryDir buildFolder;
     if (!buildFolder.isValid())
         throw saveError(fileName, buildFolder.errorString());
@@ -90,9 +89,8 @@ void SpreadsheetWorkBook::SaveAs(const QString& fileName) const
     const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
     if (source.error() != QFileDevice::NoError)
         throw saveError(fileName, source.errorString());
-    QSaveFile target(fileName);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
-        throw saveError(fileName, target.errorString());
+    if (!target.write(bytes) || !target.close())
+        throw saveError(fileName, target.failure());
 }
 
 SpreadsheetCell::SpreadsheetCell(SpreadsheetWorkBook& workBook, int row, int column)

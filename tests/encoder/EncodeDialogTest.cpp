@@ -221,7 +221,7 @@ TEST(EncodeDialog, CancelEndsTheWaitAndStartsNoFurtherFile)
     EXPECT_EQ(seen.message, "Encoding 'a.wav'.");
     const QStringList starts = QString::fromUtf8(readAll(log)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(starts.size(), 1);
-    EXPECT_EQ(starts[0], QStringLiteral("-b 192 -h -m s -o %1 %2/a.mp3.temp").arg(first, files.path()));
+    EXPECT_EQ(starts[0], QStringLiteral("-b 192 -h -m s -o %1 %2/a.mp3").arg(first, files.path()));
     EXPECT_TRUE(script.messages.isEmpty());
     EXPECT_EQ(shownProgressWindow(), nullptr);
 }
@@ -239,7 +239,7 @@ TEST(EncodeDialog, AnEncoderLeftByCancelFinishesItsFileAfterTheDialogIsGone)
         form.EditOutput->setText(files.path());
         QTimer::singleShot(300, [] { shownProgressWindow()->btnCancel->click(); });
         form.btnEncode->click();
-        ASSERT_FALSE(QFile::exists(output));
+        ASSERT_NE(readAll(output), "finished\n");
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(output) && readAll(output) == "finished\n"; }, 60000));
 }

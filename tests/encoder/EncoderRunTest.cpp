@@ -3,11 +3,12 @@
 #include "QStringPrinter.h"
 #include "ScriptedUserInterface.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ TEST(EncoderRun, FilesRunOneAfterAnotherWithAPauseAfterEach)
     EXPECT_GE(clock.elapsed(), 900);
     const QString prefix = "-b 192 -h -m s -o /in/";
     EXPECT_EQ(QString::fromUtf8(readAll(log)).split('\n', Qt::SkipEmptyParts),
-              QStringList({prefix + "a.wav " + out.filePath("a.mp3.temp"), "end", prefix + "b.wav " + out.filePath("b.mp3.temp"),
-                           "end", prefix + "c.wav " + out.filePath("c.mp3.temp"), "end"}));
+              QStringList({prefix + "a.wav " + out.filePath("a.mp3"), "end", prefix + "b.wav " + out.filePath("b.mp3"),
+                           "end", prefix + "c.wav " + out.filePath("c.mp3"), "end"}));
     EXPECT_TRUE(script.messages.isEmpty());
 }
 
@@ -66,14 +67,15 @@ TEST(EncoderRun, FailedRunsAndTakenOutputNamesAreToldAndLeaveNoOtherFile)
     const ProgramFolderForTest program(ProgramFolderForTest::Encoder::None);
     const QString encoder = program.dir.write(
         "lame", QStringLiteral("#!/bin/sh\nfor output; do :; done\ncase \"$output\" in\n"
-                               "*/part.wav.temp) echo partial > \"$output\"; exit 1;;\n"
-                               "*/none.wav.temp) exit 0;;\n"
-                               "*/empty.wav.temp) : > \"$output\"; exit 0;;\n"
-                               "*/hollow.wav.temp) cp '%1' \"$output\"; exit 0;;\n"
-                               "*/appears.wav.temp) echo mine > \"${output%.temp}\";;\n"
-                               "*/spoilt.wav.temp) echo mine > \"${output%.temp}\"; exit 1;;\n"
+                               "*/part.wav) echo partial > \"$output\"; exit 1;;\n"
+                               "*/gone.wav) rm \"$output\"; exit 0;;\n"
+                               "*/empty.wav) : > \"$output\"; exit 0;;\n"
+                               "*/hollow.wav) cp '%1' \"$output\"; exit 0;;\n"
+                               "*/cut.wav) head -c 1000 '%2' > \"$output\"; exit 0;;\n"
+                               "*/appears.wav) echo mine > \"$output.new\"; mv \"$output.new\" \"$output\"; exit 0;;\n"
+                               "*/spoilt.wav) echo mine > \"$output.new\"; mv \"$output.new\" \"$output\"; exit 1;;\n"
                                "esac\necho finished > \"$output\"\n")
-                    .arg(program.dir.write("hollow.wav", sineWav(0)))
+                    .arg(program.dir.write("hollow.wav", sineWav(0)), program.dir.write("whole.wav", sineWav(4410)))
                     .toUtf8());
     QFile::setPermissions(encoder, QFile::permissions(encoder) | QFile::ExeOwner);
     const TempDir files;
@@ -82,13 +84,13 @@ TEST(EncoderRun, FailedRunsAndTakenOutputNamesAreToldAndLeaveNoOtherFile)
     QFile::link(files.filePath("nowhere"), files.filePath("link.wav"));
     QWidget owner;
 
-    runLame(&owner, {"/in/part.mp3", "/in/taken.mp3", "/in/none.mp3", "/in/link.mp3", "/in/good.mp3", "/in/empty.mp3",
-                     "/in/hollow.mp3", "/in/appears.mp3", "/in/spoilt.mp3", "/in/busy.mp3"},
+    runLame(&owner, {"/in/part.mp3", "/in/taken.mp3", "/in/gone.mp3", "/in/link.mp3", "/in/good.mp3", "/in/empty.mp3",
+                     "/in/hollow.mp3", "/in/cut.mp3", "/in/appears.mp3", "/in/spoilt.mp3", "/in/busy.mp3"},
             {"Decoding", "decode"}, [&](const QString& input) { return decodeCommand(input, files.path() + "/"); });
 
-    EXPECT_EQ(script.texts(), QStringList({"Cannot decode 'part.mp3'.", "Cannot decode 'none.mp3'.",
+    EXPECT_EQ(script.texts(), QStringList({"Cannot decode 'part.mp3'.", "Cannot decode 'gone.mp3'.",
                                            "Cannot decode 'empty.mp3'.", "Cannot decode 'hollow.mp3'.",
-                                           "Cannot decode 'spoilt.mp3'.",
+                                           "Cannot decode 'cut.mp3'.", "Cannot decode 'spoilt.mp3'.",
                                            "These files were not decoded, as the output folder already holds a file "
                                            "of their output's name:\n'taken.mp3'\n'link.mp3'\n'appears.mp3'"}));
     EXPECT_EQ(readAll(files.filePath("taken.wav")), "the user's own");
@@ -107,14 +109,24 @@ TEST(EncoderRun, TheProgramsEndCancelsTheRunAndTheRunningEncoderFinishesItsFile)
     const TempDir out;
     QWidget owner;
 
+    // The program ends once the first encoder has started, however long that takes.
+    QTimer encoderStarted;
+    QObject::connect(&encoderStarted, &QTimer::timeout, [&] {
+        if (QFile::exists(log))
+            QCoreApplication::exit();
+    });
+    encoderStarted.start(10);
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(300, [] { QCoreApplication::exit(); });
         runLame(&owner, {"/in/a.wav", "/in/b.wav", "/in/c.wav"}, {"Encoding", "encode"},
                 [&](const QString& input) { return encodeCommand(EncodeOptions(), input, out.path() + "/"); });
     });
     QCoreApplication::exec();
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out.filePath("a.mp3")); }, 60000));
+    // Nothing of the program runs any more: the finished file is the encoder's work alone.
+    QElapsedTimer clock;
+    clock.start();
+    while (readAll(out.filePath("a.mp3")) != "finished\n" && clock.elapsed() < 60000)
+        QThread::msleep(20);
     EXPECT_EQ(readAll(out.filePath("a.mp3")), "finished\n");
     EXPECT_EQ(readAll(log).count('\n'), 1);
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList({"a.mp3"}));

@@ -2,9 +2,9 @@
 #include "FileSizeLimit.h"
 #include "QStringPrinter.h"
 #include "ScriptedUserInterface.h"
+#include "SmallDisk.h"
 #include "Spreadsheet.h"
 #include "TempDir.h"
-#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +40,17 @@ const QByteArray htmlHead =
     "<table border=\"1\" cellpadding=\"1\" cellspacing=\"0\" bordercolor=\"#111111\" width=\"100%\">\r\n";
 
 const QByteArray htmlFoot = "</table>\r\n</body>\r\n</html>\r\n";
+
+// What a writer throws when it cannot write the table to fileName.
+std::string thrownBy(bool (*writer)(const ExportTable&, const QString&), const ExportTable& rows, const QString& fileName)
+{
+    try {
+        writer(rows, fileName);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "nothing thrown";
+}
 
 std::string runPython(const char* script, const QString& fileName)
 {
@@ -123,16 +134,25 @@ TEST(ExportWriters, AWriteErrorIsThrownWithItsReasonAndTheEarlierFileStays)
     const QString earlier = dir.write("old.csv", "earlier");
     for (const auto writer : {ExportToCsv, ExportToHtml}) {
         const FileSizeLimit limit;
-        std::string thrown;
-        try {
-            writer(table, earlier);
-        } catch (const TextFileError& error) {
-            thrown = error.what();
-        }
-        EXPECT_EQ(thrown, "Cannot write file 'old.csv'. File too large");
+        EXPECT_EQ(thrownBy(writer, table, earlier), "Cannot write file 'old.csv'. File too large");
     }
     EXPECT_EQ(readAll(earlier), "earlier");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"old.csv"}));
+
+    // A workbook is built whole before it is written, which a file-size limit would stop: a full
+    // disk, for a workbook within the write buffer of Qt's files and for one beyond it.
+    const SmallDisk disk(dir.filePath("full"), 8);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
+    const QString workbook = dir.write("full/old.xls", "earlier");
+    ExportTable large;
+    for (quint32 r = 1; r <= 3000; ++r)
+        large.append({QString::number(r * 2654435761u)});
+    for (const ExportTable& rows : {table, large})
+        EXPECT_EQ(thrownBy(ExportToExcel, rows, workbook),
+                  "Cannot save the workbook '" + workbook.toStdString() + "': No space left on device");
+    EXPECT_EQ(readAll(workbook), "earlier");
+    EXPECT_EQ(QDir(dir.filePath("full")).entryList(QDir::Files), QStringList({"old.xls"}));
 }
 
 TEST(ExportToHtml, RowsAlternateClassesAndEmptyCellsHoldASpace)
