@@ -302,6 +302,7 @@ QWidget* TFormOptions::createFoldersPage()
         label->setBuddy(edit);
         // "...", four times over, would tell a screen reader's user nothing.
         browse->setAccessibleName(QStringLiteral("Browse for the ") + caption.chopped(1).toLower());
+        pressOnEnter(browse, browse);
         layout->addWidget(label);
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);
