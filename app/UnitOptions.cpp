@@ -2,6 +2,7 @@
 
 #include "EnterPresses.h"
 #include "FixedDialogSize.h"
+#include "RadioTabStops.h"
 #include "TypingLimit.h"
 
 #include <QButtonGroup>
@@ -95,6 +96,7 @@ TFormOptions::TFormOptions(QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(fixedDialogSize(layout, QSize(365, 326)));
 
+    tabToCheckedRadioButtons(this);
     connectHandlers();
     FormOptions = this;
 }

@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -289,6 +291,26 @@ TEST_F(EveryWindowTest, EnterPressesTheFocusedButtonAndInAFieldTheButtonOfWhatWa
     EXPECT_EQ(browsers, 3);
     for (const QListWidget* list : {options.listBoxWords, formats.ListBoxFormats})
         EXPECT_EQ(list->count() == 1 ? list->item(0)->text() : QString(), "#TITLE#");
+}
+
+TEST_F(EveryWindowTest, TabEntersARadioGroupAtTheCheckedButtonAndTheArrowsChooseTheOneTheyMoveTo)
+{
+    const struct {
+        QWidget* before;
+        QRadioButton* checked;
+        Qt::Key arrow;
+        QRadioButton* chosen;
+    } rows[] = {{exportList.btnClose, exportList.rbHtml, Qt::Key_Left, exportList.rbCSV},
+                {encode.cbVbrMinBitrate, encode.rdQualHigh, Qt::Key_Up, encode.rdQualNormal},
+                {options.rgCaseItems->button(4), options.rdTrackArtistTitle, Qt::Key_Up, options.rdArtistTrackTitle},
+                {lookup.btnClose, lookup.rdBoth, Qt::Key_Left, lookup.rdV2}};
+    for (const auto& row : rows) {
+        reach(row.before);
+        QTest::keyClick(row.before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), row.checked) << row.checked->text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), row.arrow);
+        EXPECT_TRUE(row.chosen->isChecked() && row.chosen->hasFocus()) << row.chosen->text().toStdString();
+    }
 }
 
 TEST_F(EveryWindowTest, TabPassesTheToolButtonsByAndTheGridTakesTheMenuKeyShiftF10AndAFirstDown)
