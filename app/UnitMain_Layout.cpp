@@ -2,6 +2,7 @@
 
 #include "UnitMain.h"
 
+#include "EnterPresses.h"
 #include "FileGridModel.h"
 #include "FolderTree.h"
 #include "PathLine.h"
@@ -89,6 +90,7 @@ QToolButton* lockButton(QWidget* parent, const QString& caption, const QString& 
     button->setStatusTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    pressOnEnter(button, button);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "EnterPresses.h"
 #include "FixedDialogSize.h"
+#include "RadioTabStops.h"
 #include "TypingLimit.h"
 
 #include <QButtonGroup>
@@ -95,6 +96,7 @@ TFormOptions::TFormOptions(QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(fixedDialogSize(layout, QSize(365, 326)));
 
+    tabToCheckedRadioButtons(this);
     connectHandlers();
     FormOptions = this;
 }
@@ -302,6 +304,7 @@ QWidget* TFormOptions::createFoldersPage()
         label->setBuddy(edit);
         // "...", four times over, would tell a screen reader's user nothing.
         browse->setAccessibleName(QStringLiteral("Browse for the ") + caption.chopped(1).toLower());
+        pressOnEnter(browse, browse);
         layout->addWidget(label);
         auto* row = new QHBoxLayout;
         row->addWidget(edit, 1);

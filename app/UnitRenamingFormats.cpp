@@ -45,11 +45,11 @@ TFormRenamingFormats::TFormRenamingFormats(QWidget* parent)
     build->addWidget(EditFormat, 0, 0, 1, 4);
     build->addWidget(btnAddFormat, 0, 4);
     auto* tokens = new QHBoxLayout;
-    // Token buttons keep out of the focus so the edit keeps its selection. Five in a row fit the
-    // dialog's width as long as each is no wider than its caption needs.
+    // Token buttons are Tab stops, where Space and Enter press them, but a click leaves the focus
+    // in the edit so that it keeps its selection. Five in a row fit the dialog's width as long as
+    // each is no wider than its caption needs.
     for (QPushButton* button : {btnRenameArtist, btnRenameAlbum, btnRenameTrack, btnRenameTitle, BitBtn1}) {
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setMinimumWidth(captionWidth(button));
         tokens->addWidget(button);
     }

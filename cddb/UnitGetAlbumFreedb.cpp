@@ -1,6 +1,7 @@
 #include "UnitGetAlbumFreedb.h"
 
 #include "FixedDialogSize.h"
+#include "RadioTabStops.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -175,6 +176,7 @@ void TFormFreedb::BuildLayout()
     tagsLayout->addWidget(rdV1);
     tagsLayout->addWidget(rdV2);
     tagsLayout->addWidget(rdBoth);
+    tabToCheckedRadioButtons(gbTags);
 
     Image1 = new QLabel(QStringLiteral("gnudb.org"), this);
     Image1->setFrameShape(QFrame::Box);

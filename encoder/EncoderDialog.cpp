@@ -33,6 +33,7 @@ EncoderDialog::EncoderDialog(EncoderFolderSource folders, const Texts& texts, QW
     // Esc closes the dialog through QDialog itself. No button is the default, so that Enter in a
     // field starts no run; Enter on a button presses it.
     btnClose->setAutoDefault(false);
+    pressOnEnter(sbtnBrowse, sbtnBrowse);
     connect(sbtnBrowse, &QToolButton::clicked, this, &EncoderDialog::sbtnBrowseClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,5 +1,7 @@
 #include "UnitEncode.h"
 
+#include "RadioTabStops.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -110,6 +112,7 @@ TFormEncode::TFormEncode(const EncoderFolderSource& folders, QWidget* parent)
 
     connect(btnEncode, &QPushButton::clicked, this, &TFormEncode::btnEncodeClick);
     FormCreate(folders());
+    tabToCheckedRadioButtons(this);
 }
 
 void TFormEncode::FormCreate(const EncoderFolders& folders)

@@ -3,6 +3,7 @@
 #include "EnterPresses.h"
 #include "ExportFieldList.h"
 #include "ExportWriters.h"
+#include "RadioTabStops.h"
 #include "Registry.h"
 #include "WaitCursor.h"
 
@@ -110,6 +111,7 @@ void TFormExport::createLayout()
     formats->addWidget(rbExcel);
     formats->addWidget(rbCSV);
     formats->addWidget(rbHtml);
+    tabToCheckedRadioButtons(GroupBox1);
 
     Label1 = new QLabel(QStringLiteral("Available fields"), this);
     Label2 = new QLabel(QStringLiteral("Fields to export"), this);

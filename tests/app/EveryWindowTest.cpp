@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -181,6 +184,18 @@ void activate(QWidget* window, QWidget* control = nullptr)
         control->setFocus(Qt::TabFocusReason);
 }
 
+// The focus on the control, in its shown window and on its page, as the user reaches it by Tab.
+void reach(QWidget* control)
+{
+    activate(control->window());
+    for (QWidget* page = control; page->parentWidget(); page = page->parentWidget()) {
+        if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget()))
+            pages->setCurrentWidget(page);
+    }
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+}
+
 // The controls in the order Tab reaches them, from the one that has the focus or the given one.
 QList<QWidget*> tabChain(QWidget* window, QWidget* first = nullptr)
 {
@@ -250,15 +265,21 @@ TEST_F(EveryWindowTest, EnterPressesTheFocusedButtonAndInAFieldTheButtonOfWhatWa
                 {decode.btnDecode, decode.btnDecode, false},     {decode.btnClose, decode.btnClose, true},
                 {exportList.btnClose, exportList.btnClose, true}, {options.btnEditformats, options.btnEditformats, false},
                 {options.editWord, options.btnAddWord, false},   {formats.btnDelete, formats.btnDelete, false},
-                {formats.EditFormat, formats.btnAddFormat, false}};
-    for (const auto& row : rows) {
-        activate(row.control->window());
-        for (QWidget* page = row.control; page->parentWidget(); page = page->parentWidget()) {
-            if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget()))
-                pages->setCurrentWidget(page);
+                {formats.EditFormat, formats.btnAddFormat, false}, {formats.BitBtn1, formats.BitBtn1, false},
+                {options.sbtnBrowseOpen, options.sbtnBrowseOpen, false}, {encode.sbtnBrowse, encode.sbtnBrowse, false},
+                {decode.sbtnBrowse, decode.sbtnBrowse, false},   {main.sbtnUrlV2, main.sbtnUrlV2, false}};
+    // The folder browser a browse button opens, closed again.
+    int browsers = 0;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+        if (auto* browser = qobject_cast<TFormBrowseFolder*>(QApplication::activeModalWidget())) {
+            ++browsers;
+            browser->reject();
         }
-        row.control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(row.control->hasFocus());
+    });
+    closer.start(10);
+    for (const auto& row : rows) {
+        reach(row.control);
         if (auto* field = qobject_cast<QLineEdit*>(row.control))
             QTest::keyClicks(field, "#TITLE#");
         QSignalSpy pressed(row.pressed, &QAbstractButton::clicked);
@@ -267,8 +288,29 @@ TEST_F(EveryWindowTest, EnterPressesTheFocusedButtonAndInAFieldTheButtonOfWhatWa
         EXPECT_NE(row.control->window()->isVisible(), row.closes) << row.pressed->text().toStdString();
     }
     EXPECT_EQ(messages.fileRequests.size(), 2);
+    EXPECT_EQ(browsers, 3);
     for (const QListWidget* list : {options.listBoxWords, formats.ListBoxFormats})
         EXPECT_EQ(list->count() == 1 ? list->item(0)->text() : QString(), "#TITLE#");
+}
+
+TEST_F(EveryWindowTest, TabEntersARadioGroupAtTheCheckedButtonAndTheArrowsChooseTheOneTheyMoveTo)
+{
+    const struct {
+        QWidget* before;
+        QRadioButton* checked;
+        Qt::Key arrow;
+        QRadioButton* chosen;
+    } rows[] = {{exportList.btnClose, exportList.rbHtml, Qt::Key_Left, exportList.rbCSV},
+                {encode.cbVbrMinBitrate, encode.rdQualHigh, Qt::Key_Up, encode.rdQualNormal},
+                {options.rgCaseItems->button(4), options.rdTrackArtistTitle, Qt::Key_Up, options.rdArtistTrackTitle},
+                {lookup.btnClose, lookup.rdBoth, Qt::Key_Left, lookup.rdV2}};
+    for (const auto& row : rows) {
+        reach(row.before);
+        QTest::keyClick(row.before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), row.checked) << row.checked->text().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), row.arrow);
+        EXPECT_TRUE(row.chosen->isChecked() && row.chosen->hasFocus()) << row.chosen->text().toStdString();
+    }
 }
 
 TEST_F(EveryWindowTest, TabPassesTheToolButtonsByAndTheGridTakesTheMenuKeyShiftF10AndAFirstDown)

@@ -1,14 +1,17 @@
+#include "QStringPrinter.h"
 #include "ScriptedUserInterface.h"
 #include "SettingsWriter.h"
 #include "UnitOptions.h"
 #include "UnitRenamingFormats.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -236,4 +239,21 @@ TEST_F(RenamingFormats, TokenGoesBeforeTheSelectionAndTheCaretFollowsIt)
         EXPECT_EQ(formats.EditFormat->cursorPosition(), c.caret);
         EXPECT_FALSE(formats.EditFormat->hasSelectedText());
     }
+}
+
+TEST_F(RenamingFormats, TabReachesTheTokenButtonsWhichInsertAtTheCaretTheFieldHad)
+{
+    formats.show();
+    formats.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&formats));
+    formats.EditFormat->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(formats.EditFormat, "abcd");
+    QTest::keyClick(formats.EditFormat, Qt::Key_Left);
+    for (int tabs = 0; tabs < 10 && !formats.BitBtn1->hasFocus(); ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(formats.BitBtn1->hasFocus());
+    QTest::keyClick(formats.BitBtn1, Qt::Key_Space);
+    EXPECT_EQ(formats.EditFormat->text(), "abc#BITRATE#d");
+    EXPECT_EQ(formats.EditFormat->cursorPosition(), 12);
+    EXPECT_TRUE(formats.EditFormat->hasFocus());
 }
