@@ -469,6 +469,8 @@ private:
     void setFolderPanelWidth(int width);
     // The folder panel's width as last given by the settings or the user's splitter.
     int folderPanelWidth = DesignedPanelTopLeftWidth;
+    // The unlit lights under the green ones, from V1.0 to V2.4.
+    std::array<QLabel*, 5> redLights{};
 
     QStringList commandLine;
     bool keepingPagesWhileReselecting = false;

@@ -405,7 +405,7 @@ QGroupBox* TFormMain::createTagLights()
     const QPixmap red = lightPixmap(QColor(210, 40, 40), false);
     const QPixmap green = lightPixmap(QColor(40, 190, 60), true);
     const auto light = [&](int row, const QString& caption, QLabel*& label, QLabel*& greenLight) {
-        auto* redLight = new QLabel(box);
+        QLabel* redLight = redLights[static_cast<std::size_t>(row)] = new QLabel(box);
         redLight->setPixmap(red);
         greenLight = new QLabel(box);
         greenLight->setPixmap(green);

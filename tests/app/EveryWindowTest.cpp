@@ -105,12 +105,18 @@ TEST_F(EveryWindowTest, EveryControlHasANameInWords)
     }
 }
 
-TEST_F(EveryWindowTest, TheTagLightsAndTheBitrateListsTellAScreenReaderWhatTheyShow)
+TEST_F(EveryWindowTest, TheTagLightsTheColourButtonsAndTheBitrateListsTellAScreenReaderWhatTheyAreFor)
 {
     main.SetTagLights(false, true, false, false, true);
     EXPECT_EQ(spokenName(main.lbTagV11), "ID3v1.1: present");
     EXPECT_EQ(spokenName(main.lbTagV23), "ID3v2.3: absent");
     EXPECT_EQ(spokenName(main.lbTagV24), "ID3v2.4: present");
+    // The pictures too: each light is made of its unlit picture, its lit one and its caption.
+    const QList<QLabel*> lights = main.GroupBox1->findChildren<QLabel*>();
+    for (qsizetype part = 0; part < lights.size(); ++part)
+        EXPECT_EQ(spokenName(lights[part]), spokenName(lights[part / 3 * 3 + 2])) << part;
+    EXPECT_EQ(spokenName(options.btnColor1), "Pick color for files with no tag");
+    EXPECT_EQ(spokenName(options.btnColor4), "Pick color for files with ID3v1 and ID3v2");
     // Lit and unlit differ in shape too: the box's first picture is the unlit light under V1.0.
     const auto shape = [](const QLabel* light) {
         return light->pixmap().toImage().convertToFormat(QImage::Format_Alpha8);
