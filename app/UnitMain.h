@@ -72,6 +72,8 @@ public:
 
     static constexpr int DesignedWidth = 771;
     static constexpr int DesignedHeight = 564;
+    static constexpr int DesignedMinWidth = 600;
+    static constexpr int DesignedMinHeight = 380;
     static constexpr int DesignedPanelTopLeftWidth = 175;
     static inline const QString VersionText = QStringLiteral("Corvane v2.3");   // status panel 1
 
@@ -432,7 +434,7 @@ private:
     QGroupBox* createTagLights();
     QGroupBox* createMpegInformation();
     void createStatusBar();
-    void growSmallestSize();
+    void fitSmallestSizeToLayout();
     void keepWithinScreen();
     void createMenus();
     void createPopupMenus();

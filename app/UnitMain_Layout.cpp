@@ -172,7 +172,6 @@ void TFormMain::createLayout()
     setWindowTitle(QStringLiteral("Corvane"));
     setWindowIcon(programIcon());
     resize(DesignedWidth, DesignedHeight);
-    setMinimumSize(600, 380);
 
     auto* central = panel(this);
     auto* centralLayout = tightLayout<QVBoxLayout>(central);
@@ -446,11 +445,11 @@ QGroupBox* TFormMain::createMpegInformation()
     return box;
 }
 
-// No smaller than the layout needs for every field and caption: this desktop's fonts may need more
-// room than the designed smallest size gives.
-void TFormMain::growSmallestSize()
+// The designed smallest size, or larger where the layout needs more for every field and caption:
+// this desktop's fonts, or the full-height folder tree beside the tag pages.
+void TFormMain::fitSmallestSizeToLayout()
 {
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    setMinimumSize(QSize(DesignedMinWidth, DesignedMinHeight).expandedTo(minimumSizeHint()));
 }
 
 void TFormMain::createStatusBar()
