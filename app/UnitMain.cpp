@@ -58,7 +58,7 @@ TFormMain::TFormMain(const QStringList& CommandLine, QWidget* parent)
     createMenus();
     createPopupMenus();
     createToolBar();
-    growSmallestSize();
+    fitSmallestSizeToLayout();
     connectGrid();
     connectFieldEditing();
     for (int column = 0; column < GridColumnCount; ++column)
@@ -277,7 +277,11 @@ bool TFormMain::event(QEvent* event)
         DisplayHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // The layout has taken a new shape: the folder tree's other layout, another font.
+    if (event->type() == QEvent::LayoutRequest)
+        fitSmallestSizeToLayout();
+    return handled;
 }
 
 void TFormMain::showEvent(QShowEvent* event)

@@ -73,6 +73,8 @@ public:
 
     static constexpr int DesignedWidth = 771;
     static constexpr int DesignedHeight = 564;
+    static constexpr int DesignedMinWidth = 600;
+    static constexpr int DesignedMinHeight = 380;
     static constexpr int DesignedPanelTopLeftWidth = 175;
     static inline const QString VersionText = QStringLiteral("Corvane v2.3");   // status panel 1
 
@@ -433,7 +435,7 @@ private:
     QGroupBox* createTagLights();
     QGroupBox* createMpegInformation();
     void createStatusBar();
-    void growSmallestSize();
+    void fitSmallestSizeToLayout();
     void keepWithinScreen();
     void createMenus();
     void createPopupMenus();
@@ -473,6 +475,8 @@ private:
     void setFolderPanelWidth(int width);
     // The folder panel's width as last given by the settings or the user's splitter.
     int folderPanelWidth = DesignedPanelTopLeftWidth;
+    // The unlit lights under the green ones, from V1.0 to V2.4.
+    std::array<QLabel*, 5> redLights{};
 
     QStringList commandLine;
     bool keepingPagesWhileReselecting = false;

@@ -110,14 +110,11 @@ void TFormMain::SetExplorerFull(bool Full)
         mainAreaLayout->addWidget(Splitter1, 1);
         Splitter1->addWidget(PanelRightForFullTree);
         Splitter1->addWidget(panelright);
-        // The tree keeps the user's width, and at least its check box's caption; the window keeps
-        // its own. The grid and the tag pages take what is left, at least what the grid keeps
-        // beside the tree in the other layout.
+        // The tree keeps the user's width, and at least its check box's caption. The grid and the
+        // tag pages take what is left, never less than they need: the window grows instead.
         PanelRightForFullTree->setMinimumWidth(chkSubfolders->sizeHint().width());
         PanelRightForFullTree->setMaximumWidth(QWIDGETSIZE_MAX);
-        panelright->setMinimumWidth(PanelTopRight->minimumSizeHint().width());
     } else {
-        panelright->setMinimumWidth(0);
         mainAreaLayout->addWidget(PanelRightForFullTree);
         mainAreaLayout->addWidget(panelright, 1);
         Splitter1->addWidget(PanelTopLeft);

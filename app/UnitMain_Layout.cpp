@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,14 +119,41 @@ QPixmap lightPixmap(const QColor& color, bool lit)
     return pixmap;
 }
 
-// A text the program puts into a field shows from its start; the user's own typing, which marks the
-// field modified, keeps the caret where it is.
-void showStartWhenFilled(QLineEdit* field)
+// A field the focus leaves shows its text from the start: a Tab that passed through left the caret,
+// and the view, at the end of a long text. A menu or another window that takes the focus for a
+// while leaves the caret where it was. The filter watches the widget that has the focus: an
+// editable combo box keeps it and hands it on to its text past any filter.
+class ShowStartWhenLeft : public QObject {
+public:
+    ShowStartWhenLeft(QWidget* focused, QLineEdit* text) : QObject(focused), text(text)
+    {
+        focused->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                text->setCursorPosition(0);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* text;
+};
+
+// A text the program puts into a field shows from its start too; the user's own typing, which marks
+// the field modified, keeps the caret where it is.
+void showStart(QLineEdit* field)
 {
     QObject::connect(field, &QLineEdit::textChanged, field, [field] {
         if (!field->isModified())
             field->setCursorPosition(0);
     });
+    new ShowStartWhenLeft(field, field);
 }
 
 // A screen reader names a field by its lock button's caption. A combo box it names after the label
@@ -174,7 +202,6 @@ void TFormMain::createLayout()
     setWindowTitle(QStringLiteral("Corvane"));
     setWindowIcon(programIcon());
     resize(DesignedWidth, DesignedHeight);
-    setMinimumSize(600, 380);
 
     auto* central = panel(this);
     auto* centralLayout = tightLayout<QVBoxLayout>(central);
@@ -282,7 +309,7 @@ QWidget* TFormMain::createTagPageV1()
         auto* edit = new QLineEdit(page);
         edit->setValidator(new TypingLimit(edit, maxLength));
         keepInView(edit, std::min(maxLength, ReadableCharacters));
-        showStartWhenFilled(edit);
+        showStart(edit);
         return edit;
     };
     EditTitleV1 = field(30);
@@ -333,7 +360,7 @@ QWidget* TFormMain::createTagPageV2()
     const auto field = [page](int characters = ReadableCharacters) {
         auto* edit = new QLineEdit(page);
         keepInView(edit, characters);
-        showStartWhenFilled(edit);
+        showStart(edit);
         return edit;
     };
     EditTitleV2 = field();
@@ -348,6 +375,8 @@ QWidget* TFormMain::createTagPageV2()
     cbGenreV2 = new QComboBox(page);
     cbGenreV2->setEditable(true);
     cbGenreV2->setInsertPolicy(QComboBox::NoInsert);
+    // The genre's list puts its entries into the box's text, where the caret stays at their end.
+    new ShowStartWhenLeft(cbGenreV2, cbGenreV2->lineEdit());
     EditEncoderV2 = field();
     EditUrlV2 = field();
     EditComposerV2 = field();
@@ -407,7 +436,7 @@ QGroupBox* TFormMain::createTagLights()
     const QPixmap red = lightPixmap(QColor(210, 40, 40), false);
     const QPixmap green = lightPixmap(QColor(40, 190, 60), true);
     const auto light = [&](int row, const QString& caption, QLabel*& label, QLabel*& greenLight) {
-        auto* redLight = new QLabel(box);
+        QLabel* redLight = redLights[static_cast<std::size_t>(row)] = new QLabel(box);
         redLight->setPixmap(red);
         greenLight = new QLabel(box);
         greenLight->setPixmap(green);
@@ -448,11 +477,11 @@ QGroupBox* TFormMain::createMpegInformation()
     return box;
 }
 
-// No smaller than the layout needs for every field and caption: this desktop's fonts may need more
-// room than the designed smallest size gives.
-void TFormMain::growSmallestSize()
+// The designed smallest size, or larger where the layout needs more for every field and caption:
+// this desktop's fonts, or the full-height folder tree beside the tag pages.
+void TFormMain::fitSmallestSizeToLayout()
 {
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    setMinimumSize(QSize(DesignedMinWidth, DesignedMinHeight).expandedTo(minimumSizeHint()));
 }
 
 void TFormMain::createStatusBar()

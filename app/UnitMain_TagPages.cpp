@@ -73,16 +73,19 @@ int TFormMain::GenreIndexOf(const QString& Name) const
 
 void TFormMain::SetTagLights(bool V10, bool V11, bool V22, bool V23, bool V24)
 {
-    // A screen reader reads the light's state in its caption.
-    const auto light = [](QLabel* green, QLabel* caption, const QString& version, bool on) {
+    // A screen reader reads the light's state in its caption, and in its pictures, which it would
+    // otherwise find nameless beside the caption.
+    const auto light = [this](std::size_t row, QLabel* green, QLabel* caption, const QString& version, bool on) {
         green->setVisible(on);
-        caption->setAccessibleName(version + (on ? QStringLiteral(": present") : QStringLiteral(": absent")));
+        const QString state = version + (on ? QStringLiteral(": present") : QStringLiteral(": absent"));
+        for (QLabel* named : {caption, green, redLights[row]})
+            named->setAccessibleName(state);
     };
-    light(ImgLightGreenV10, lbTagV10, QStringLiteral("ID3v1.0"), V10);
-    light(ImgLightGreenV11, lbTagV11, QStringLiteral("ID3v1.1"), V11);
-    light(imgLightGreenV22, lbTagV22, QStringLiteral("ID3v2.2"), V22);
-    light(ImgLightGreenV23, lbTagV23, QStringLiteral("ID3v2.3"), V23);
-    light(ImgLightGreenV24, lbTagV24, QStringLiteral("ID3v2.4"), V24);
+    light(0, ImgLightGreenV10, lbTagV10, QStringLiteral("ID3v1.0"), V10);
+    light(1, ImgLightGreenV11, lbTagV11, QStringLiteral("ID3v1.1"), V11);
+    light(2, imgLightGreenV22, lbTagV22, QStringLiteral("ID3v2.2"), V22);
+    light(3, ImgLightGreenV23, lbTagV23, QStringLiteral("ID3v2.3"), V23);
+    light(4, ImgLightGreenV24, lbTagV24, QStringLiteral("ID3v2.4"), V24);
 }
 
 void TFormMain::ShowTagLights(const TMpegFile& File)

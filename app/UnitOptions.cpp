@@ -355,9 +355,10 @@ QWidget* TFormOptions::createColorsPage()
     grid->addWidget(Label8, 0, 0);
     grid->addWidget(Label9, 0, 1);
     grid->addWidget(Label6, 0, 2);
-    // Each row stands for one combination of tags: the boxes only show which.
+    // Each row stands for one combination of tags: the boxes only show which. A screen reader hears
+    // it in the names of the row's swatch and button, which would sound alike in every row.
     const auto addRow = [&](int row, QCheckBox*& v1, bool hasV1, QCheckBox*& v2, bool hasV2,
-                            QLineEdit*& swatch, QPushButton*& pick) {
+                            QLineEdit*& swatch, QPushButton*& pick, const QString& files) {
         v1 = new QCheckBox(GroupBox1);
         v1->setChecked(hasV1);
         v1->setEnabled(false);
@@ -369,17 +370,18 @@ QWidget* TFormOptions::createColorsPage()
         swatch = new QLineEdit(GroupBox1);
         swatch->setReadOnly(true);
         swatch->setEnabled(false);
-        swatch->setAccessibleName(Label6->text());
+        swatch->setAccessibleName(Label6->text() + QStringLiteral(" for files with ") + files);
         pick = new QPushButton(QStringLiteral("Pick color"), GroupBox1);
+        pick->setAccessibleName(pick->text() + QStringLiteral(" for files with ") + files);
         grid->addWidget(v1, row, 0);
         grid->addWidget(v2, row, 1);
         grid->addWidget(swatch, row, 2);
         grid->addWidget(pick, row, 3);
     };
-    addRow(1, CheckBox1, false, CheckBox2, false, DBEdit1, btnColor1);
-    addRow(2, CheckBox3, true, CheckBox4, false, DBEdit2, btnColor2);
-    addRow(3, CheckBox5, false, CheckBox6, true, DBEdit3, btnColor3);
-    addRow(4, CheckBox7, true, CheckBox8, true, DBEdit4, btnColor4);
+    addRow(1, CheckBox1, false, CheckBox2, false, DBEdit1, btnColor1, QStringLiteral("no tag"));
+    addRow(2, CheckBox3, true, CheckBox4, false, DBEdit2, btnColor2, QStringLiteral("ID3v1 only"));
+    addRow(3, CheckBox5, false, CheckBox6, true, DBEdit3, btnColor3, QStringLiteral("ID3v2 only"));
+    addRow(4, CheckBox7, true, CheckBox8, true, DBEdit4, btnColor4, QStringLiteral("ID3v1 and ID3v2"));
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(cbUseGridColors);

@@ -108,12 +108,18 @@ TEST_F(EveryWindowTest, EveryControlHasANameInWords)
     }
 }
 
-TEST_F(EveryWindowTest, TheTagLightsAndTheBitrateListsTellAScreenReaderWhatTheyShow)
+TEST_F(EveryWindowTest, TheTagLightsTheColourButtonsAndTheBitrateListsTellAScreenReaderWhatTheyAreFor)
 {
     main.SetTagLights(false, true, false, false, true);
     EXPECT_EQ(spokenName(main.lbTagV11), "ID3v1.1: present");
     EXPECT_EQ(spokenName(main.lbTagV23), "ID3v2.3: absent");
     EXPECT_EQ(spokenName(main.lbTagV24), "ID3v2.4: present");
+    // The pictures too: each light is made of its unlit picture, its lit one and its caption.
+    const QList<QLabel*> lights = main.GroupBox1->findChildren<QLabel*>();
+    for (qsizetype part = 0; part < lights.size(); ++part)
+        EXPECT_EQ(spokenName(lights[part]), spokenName(lights[part / 3 * 3 + 2])) << part;
+    EXPECT_EQ(spokenName(options.btnColor1), "Pick color for files with no tag");
+    EXPECT_EQ(spokenName(options.btnColor4), "Pick color for files with ID3v1 and ID3v2");
     // Lit and unlit differ in shape too: the box's first picture is the unlit light under V1.0.
     const auto shape = [](const QLabel* light) {
         return light->pixmap().toImage().convertToFormat(QImage::Format_Alpha8);
@@ -248,11 +254,33 @@ TEST_F(EveryWindowTest, OnTheTagPagesTabReachesEachLockThenItsFieldTopToBottomAn
          main.sbtnCommentV2, main.MemoCommentV2, main.sbtnEncoderV2, main.EditEncoderV2, main.sbtnUrlV2,
          main.EditUrlV2, main.sbtnComposerV2, main.EditComposerV2, main.sbtnOrigArtistV2, main.EditOrigArtistV2}};
     main.MemoCommentV2->setPlainText("A comment");
+    // Texts longer than their fields, which show their start again once Tab has passed through.
+    const QList<QLineEdit*> fields = main.TabSheetV1->findChildren<QLineEdit*>() + main.TabSheetV2->findChildren<QLineEdit*>();
+    for (QLineEdit* field : fields)
+        field->setText(QString(99, '1'));
     for (const QList<QWidget*>& order : pages) {
         main.PageControlTag->setCurrentWidget(order.first()->parentWidget());
         EXPECT_EQ(tabChain(&main, order.first()).mid(0, order.size()), order);
     }
     EXPECT_EQ(main.MemoCommentV2->toPlainText(), "A comment");
+    for (const QLineEdit* field : fields)
+        EXPECT_EQ(field->cursorPosition(), 0) << field->accessibleName().toStdString();
+}
+
+TEST_F(EveryWindowTest, AFieldKeepsItsCaretWhileAMenuOrAnotherWindowHasTheFocusAndShowsItsStartWhenLeft)
+{
+    main.EditTitleV1->setText(QString(30, 'W'));
+    activate(&main, main.EditTitleV1);
+    QTest::keyClick(main.EditTitleV1, Qt::Key_End);
+    // The field's own menu, opened by a right click as the window system reports it.
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape); });
+    QTest::mouseClick(main.windowHandle(), Qt::RightButton, {}, main.EditTitleV1->mapTo(&main, QPoint(5, 5)));
+    activate(&about);
+    activate(&main);
+    ASSERT_TRUE(main.EditTitleV1->hasFocus());
+    EXPECT_EQ(main.EditTitleV1->cursorPosition(), 30);
+    QTest::keyClick(main.EditTitleV1, Qt::Key_Tab);
+    EXPECT_EQ(main.EditTitleV1->cursorPosition(), 0);
 }
 
 TEST_F(EveryWindowTest, EnterPressesTheFocusedButtonAndInAFieldTheButtonOfWhatWasTyped)

@@ -353,9 +353,10 @@ TEST_F(FolderTreeCommands, FullSizeAndBackKeepsThePanelWidth)
     form.show();
     ASSERT_EQ(form.PanelTopLeft->width(), 175);
     form.SetExplorerFull(true);
-    // The panel keeps its width, and the window its own.
-    EXPECT_EQ(form.PanelRightForFullTree->width(), 175);
-    EXPECT_EQ(form.width(), 771);
+    // The window grows as far as the pages need: the panel keeps what is left, its caption at least.
+    EXPECT_EQ(form.width(), std::max(771, form.minimumSizeHint().width()));
+    EXPECT_GE(form.PanelRightForFullTree->width(), form.chkSubfolders->sizeHint().width());
+    EXPECT_GE(form.panelright->width(), form.panelright->minimumSizeHint().width());
     EXPECT_EQ(form.PanelTopLeft->parentWidget(), form.PanelRightForFullTree);
     EXPECT_EQ(form.PanelRightForFullTree->parentWidget(), form.Splitter1);
     EXPECT_TRUE(form.PanelTopLeft->isVisible() && form.PanelTopRight->isVisible() && form.panelright->isVisible());
@@ -365,6 +366,8 @@ TEST_F(FolderTreeCommands, FullSizeAndBackKeepsThePanelWidth)
     EXPECT_TRUE(form.PanelTopLeft->isVisible() && form.PanelTopRight->isVisible() && form.Splitter1->isVisible());
     EXPECT_EQ(form.PanelRightForFullTree->width(), 0);
     EXPECT_EQ(form.PanelTopLeft->width(), 175);
+    // The window may be made as small again as this layout lets it.
+    EXPECT_EQ(form.minimumSize(), QSize(600, 380).expandedTo(form.minimumSizeHint()));
 
     // A width the user drags the full-height panel to comes back beside the grid.
     form.SetExplorerFull(true);

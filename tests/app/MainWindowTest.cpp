@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QRegularExpression>
 #include <QComboBox>
 #include <QGroupBox>
@@ -60,17 +61,40 @@ TEST_F(MainWindowTest, HasItsCaptionAndSizes)
     EXPECT_EQ(form.PanelRightForFullTree->width(), 0);
 }
 
-TEST_F(MainWindowTest, AtTheSmallestSizePageV2ShowsEveryCaptionWholeAndFourCharactersOfEveryField)
+TEST_F(MainWindowTest, TheTagPagesShowEveryCaptionWholeAndEveryFieldUsableBesideEitherFolderTree)
 {
     TFormMain form;
     form.show();
-    form.PageControlTag->setCurrentWidget(form.TabSheetV2);
+    // Every lock's caption whole, every field four characters wide at least, no part over another.
+    const auto expectPagesWhole = [&form] {
+        for (QWidget* page : {form.TabSheetV1, form.TabSheetV2}) {
+            form.PageControlTag->setCurrentWidget(page);
+            const QList<QWidget*> parts = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            for (const QWidget* part : parts) {
+                SCOPED_TRACE(part->accessibleName().toStdString());
+                const auto* lock = qobject_cast<const QToolButton*>(part);
+                const auto* field = qobject_cast<const QLineEdit*>(part);
+                EXPECT_TRUE(!lock || lock->fontMetrics().horizontalAdvance(lock->text()) <=
+                                         lock->width() - 2 * lock->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+                EXPECT_TRUE(!field || field->width() >= field->minimumSizeHint().width() + 4 * field->fontMetrics().averageCharWidth());
+                for (const QWidget* other : parts)
+                    EXPECT_TRUE(other == part || other->isHidden() || part->isHidden() || !other->geometry().intersects(part->geometry()));
+            }
+        }
+    };
     form.resize(600, 380);
-    const auto children = Qt::FindDirectChildrenOnly;
-    for (const QToolButton* lock : form.TabSheetV2->findChildren<QToolButton*>(children))
-        EXPECT_GE(lock->width(), lock->sizeHint().width()) << lock->text().toStdString();
-    for (const QLineEdit* field : form.TabSheetV2->findChildren<QLineEdit*>(children))
-        EXPECT_GE(field->width(), field->minimumSizeHint().width() + 4 * field->fontMetrics().averageCharWidth());
+    expectPagesWhole();
+    form.SetExplorerFull(true);
+    form.resize(771, 564);
+    expectPagesWhole();
+    // In a wider window, the tree dragged far to the right stops where the pages need their room.
+    form.resize(1100, 564);
+    QWidget* handle = form.Splitter1->handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(2, 100));
+    QTest::mouseMove(handle, QPoint(800, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(800, 100));
+    EXPECT_GT(form.PanelRightForFullTree->width(), 300);
+    expectPagesWhole();
 }
 
 TEST_F(MainWindowTest, StatusBarHasFourPanelsAndShowsTheVersion)
@@ -94,7 +118,11 @@ TEST_F(MainWindowTest, TheFolderPanelStartsWithItsStoredWidth)
     TFormMain form;
     form.show();
     EXPECT_EQ(form.PanelTopLeft->width(), 220);
-    // In the full-height layout too, maximized or not, and the window keeps its width.
+    // In the full-height layout too, maximized or not, and the window keeps its width where the
+    // tree and the tag pages have room in it: with a small font on the test's narrow screen.
+    const QFont font = QApplication::font();
+    QApplication::setFont(QFont(font.family(), 6));
+    Registry().writeInteger("Panel Top Left Width", 160);
     Registry().writeBool("Option Explorer Full", true);
     Registry().writeBool("Option Remember Position", true);
     for (const bool maximized : {false, true}) {
@@ -103,8 +131,9 @@ TEST_F(MainWindowTest, TheFolderPanelStartsWithItsStoredWidth)
         full.show();
         const int width = maximized ? full.screen()->availableGeometry().width() : 771 + full.frameSize().width() - full.width();
         EXPECT_TRUE(QTest::qWaitFor([&] { return full.frameSize().width() == width; })) << full.width();
-        EXPECT_EQ(full.PanelTopLeft->width(), 220);
+        EXPECT_EQ(full.PanelTopLeft->width(), 160);
     }
+    QApplication::setFont(font);
 }
 
 TEST_F(MainWindowTest, ShowSelectsTheDefaultFolderInTheTreeAndTheSubfolderBox)
