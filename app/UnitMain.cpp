@@ -236,8 +236,9 @@ void TFormMain::keepWithinScreen()
     const QSize frameSize(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight));
     resize(size().boundedTo(area.size() - frameSize));
     const QSize outside = size() + frameSize;
-    move(std::clamp(x(), area.left(), area.left() + area.width() - outside.width()),
-         std::clamp(y(), area.top(), area.top() + area.height() - outside.height()));
+    // A window that needs more than the screen has keeps its title bar's start in sight.
+    move(std::max(area.left(), std::min(x(), area.left() + area.width() - outside.width())),
+         std::max(area.top(), std::min(y(), area.top() + area.height() - outside.height())));
 }
 
 int TFormMain::gridColumnWidth(int column) const

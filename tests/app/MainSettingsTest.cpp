@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "UnitMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -262,6 +263,13 @@ TEST_F(MainSettingsTest, ARememberedPositionOffTheScreenIsBroughtOntoIt)
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
         EXPECT_EQ(form.pos() == position, position == QPoint(40, 30)) << position.x();
     }
+    // A window a large font makes wider than the screen keeps its title bar's start in sight.
+    const QFont font = QApplication::font();
+    QApplication::setFont(QFont(font.family(), 14));
+    TFormMain wide;
+    wide.show();
+    QApplication::setFont(font);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(wide.frameGeometry().topLeft()));
 }
 
 TEST_F(MainSettingsTest, AStoredFolderPanelWidthOfAnySizeKeepsThePanelInTheWindow)
