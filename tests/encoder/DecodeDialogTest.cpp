@@ -97,9 +97,7 @@ TEST(DecodeDialog, ProgressNamesTheFileBeingDecodedAndCancelStopsTheRun)
     script.fileAnswers.push_back({{first, second}, 0});
 
     ProgressSeen seen;
-    QTimer::singleShot(300, [&] {
-        TFormProgress* progress = shownProgressWindow();
-        ASSERT_NE(progress, nullptr);
+    onceEncoderStarted(log, [&](TFormProgress* progress) {
         seen = {progress->windowTitle(), progress->lbMsg->text()};
         progress->btnCancel->click();
     });

@@ -206,9 +206,7 @@ TEST(EncodeDialog, CancelEndsTheWaitAndStartsNoFurtherFile)
     script.fileAnswers.push_back({{first, second}, 0});
 
     ProgressSeen seen;
-    QTimer::singleShot(300, [&] {
-        TFormProgress* progress = shownProgressWindow();
-        ASSERT_NE(progress, nullptr);
+    onceEncoderStarted(log, [&](TFormProgress* progress) {
         seen = {progress->windowTitle(), progress->lbMsg->text()};
         QTest::mouseClick(progress->btnCancel, Qt::LeftButton);
     });
@@ -230,14 +228,15 @@ TEST(EncodeDialog, AnEncoderLeftByCancelFinishesItsFileAfterTheDialogIsGone)
 {
     ScriptedUserInterface script;
     const ProgramFolderForTest program(ProgramFolderForTest::Encoder::None);
-    writeSlowEncoder(program.dir, program.dir.filePath("starts.log"), 3);
+    const QString log = program.dir.filePath("starts.log");
+    writeSlowEncoder(program.dir, log, 3);
     const TempDir files;
     const QString output = files.filePath("a.mp3");
     script.fileAnswers.push_back({{files.write("a.wav", sineWav(100))}, 0});
     {
         TFormEncode form(folders);
         form.EditOutput->setText(files.path());
-        QTimer::singleShot(300, [] { shownProgressWindow()->btnCancel->click(); });
+        onceEncoderStarted(log, [](TFormProgress* progress) { progress->btnCancel->click(); });
         form.btnEncode->click();
         ASSERT_NE(readAll(output), "finished\n");
     }
@@ -268,9 +267,7 @@ TEST(EncodeDialog, ProgressWindowTakesCancelWhileTheDialogIsModal)
 
     bool cancelReached = false;
     QTimer::singleShot(0, [&] { form.btnEncode->click(); form.reject(); });
-    QTimer::singleShot(300, [&] {
-        TFormProgress* progress = shownProgressWindow();
-        ASSERT_NE(progress, nullptr);
+    onceEncoderStarted(log, [&](TFormProgress* progress) {
         // Through the window system, where a modal dialog blocks the windows it does not own.
         QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {},
                           progress->btnCancel->mapTo(progress, progress->btnCancel->rect().center()));

@@ -109,13 +109,7 @@ TEST(EncoderRun, TheProgramsEndCancelsTheRunAndTheRunningEncoderFinishesItsFile)
     const TempDir out;
     QWidget owner;
 
-    // The program ends once the first encoder has started, however long that takes.
-    QTimer encoderStarted;
-    QObject::connect(&encoderStarted, &QTimer::timeout, [&] {
-        if (QFile::exists(log))
-            QCoreApplication::exit();
-    });
-    encoderStarted.start(10);
+    onceEncoderStarted(log, [](TFormProgress*) { QCoreApplication::exit(); });
     QTimer::singleShot(0, [&] {
         runLame(&owner, {"/in/a.wav", "/in/b.wav", "/in/c.wav"}, {"Encoding", "encode"},
                 [&](const QString& input) { return encodeCommand(EncodeOptions(), input, out.path() + "/"); });

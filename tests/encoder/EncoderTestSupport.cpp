@@ -4,6 +4,7 @@
 #include "UnitProgressForm.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -96,4 +97,18 @@ TFormProgress* shownProgressWindow()
         if (auto* progress = qobject_cast<TFormProgress*>(window); progress && progress->isVisible())
             return progress;
     return nullptr;
+}
+
+void onceEncoderStarted(const QString& log, const std::function<void(TFormProgress*)>& act)
+{
+    auto* look = new QTimer;
+    QObject::connect(look, &QTimer::timeout, [look, log, act] {
+        TFormProgress* progress = shownProgressWindow();
+        if (!progress || !QFile::exists(log))
+            return;
+        look->stop();
+        look->deleteLater();
+        act(progress);
+    });
+    look->start(10);
 }

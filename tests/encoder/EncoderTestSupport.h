@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <QByteArray>
+#include <functional>
 
 // A 16-bit stereo WAV file of a 440 Hz tone.
 QByteArray sineWav(int frames, int sampleRate = 44100);
@@ -22,6 +23,9 @@ struct ProgressSeen {
 // The progress window being shown, if any.
 class TFormProgress;
 TFormProgress* shownProgressWindow();
+// Calls `act` with the progress window once the stand-in encoder has logged its start, however
+// long that takes on a busy machine: looked for while the run waits.
+void onceEncoderStarted(const QString& log, const std::function<void(TFormProgress*)>& act);
 
 // A program folder for one test, with or without a link to the system's lame; points
 // programFolder() at itself until the test ends.
