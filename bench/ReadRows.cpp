@@ -3,7 +3,7 @@
 #include "Rows.h"
 
 #include "UnitID3Tag.h"
-#include "UnitID3Tag_Readers.h"
+#include "UnitID3Tag_MpegFrames.h"
 
 #include <QFile>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "UnitID3Tag_V22Conversion.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 #include <zlib.h>
 
 namespace {
@@ -57,22 +57,21 @@ TFrameID id23Of(const TID3v2Frame& frame, qint32 version)
     return version == 2 ? v23FrameID(frame.FrameID).value_or(TFrameID{}) : frame.FrameID;
 }
 
-// Fills the record's field from the frame; false where the frame gives no text of its field: its
-// content cannot be had, or it is a comment or URL with a description (a player's volume or
-// gapless data, a shop's link), which is not the user's to see or edit here.
-bool decodeFrame(TID3v2Frame& frame, TID3v2& tag, Inflation& inflation)
+// Fills the record's `field` from the frame; false where the frame gives no text of it: its content
+// cannot be had, or it is a comment or URL with a description (a player's volume or gapless data, a
+// shop's link), which is not the user's to see or edit here.
+bool decodeFrame(TID3v2Frame& frame, QString TID3v2::*field, TID3v2& tag, Inflation& inflation)
 {
     const std::optional<QByteArray> content = frameContent(frame, tag.Version, inflation);
     if (!content)
         return false;
     const QByteArray& data = *content;
-    const TFrameID id = id23Of(frame, tag.Version);
-    if (QString TID3v2::*field = textFieldOf(id)) {
+    if (field != &TID3v2::Comment && field != &TID3v2::Url) {
         frame.Encoding = byteAt(data, 0);
         tag.*field = shown(decodeText(data, 1, frame.Encoding).text);
         return true;
     }
-    if (MatchFrameID(id, "COMM")) {
+    if (field == &TID3v2::Comment) {
         CommentFields comment = decodeComment(data);
         frame.Encoding = comment.encoding;
         if (!comment.description.isEmpty())
@@ -96,6 +95,8 @@ bool decodeFrame(TID3v2Frame& frame, TID3v2& tag, Inflation& inflation)
 std::optional<QByteArray> frameContent(const TID3v2Frame& frame, qint32 version, Inflation& inflation)
 {
     const quint8 format = frame.Flags[1];
+    if (format == 0)
+        return frame.Data;
     const QByteArrayView data(frame.Data);
     if (version == 3) {
         if ((format & Encryption23) != 0)
@@ -136,12 +137,14 @@ bool isDecoded(const TID3v2Frame& frame, qint32 version)
 
 void decodeFrames(TID3v2FrameList& frames, TID3v2& tag, Inflation& inflation)
 {
-    std::vector<QString TID3v2::*> filled;
+    // Every field the record shows, at most once each.
+    std::array<QString TID3v2::*, 16> filled{};
+    size_t count = 0;
     for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
         QString TID3v2::*field = frame->DataOffset < 0 ? fieldOfFrame(*frame, tag.Version) : nullptr;
-        if (field && std::find(filled.begin(), filled.end(), field) == filled.end()
-            && decodeFrame(*frame, tag, inflation))
-            filled.push_back(field);
+        if (field && std::find(filled.begin(), filled.begin() + count, field) == filled.begin() + count
+            && decodeFrame(*frame, field, tag, inflation))
+            filled[count++] = field;
     }
 }
 

@@ -81,11 +81,6 @@ bool readExtendedHeader(TagBytes& bytes, qint64 end, TID3v2& tag)
     return true;
 }
 
-FrameHeaderLayout frameHeaderLayout(qint32 version)
-{
-    return version == 2 ? FrameHeaderLayout{6, 3} : FrameHeaderLayout{10, 4};
-}
-
 FrameHeader parseFrameHeader(QByteArrayView bytes, qint32 version)
 {
     FrameHeader header;

@@ -37,7 +37,10 @@ struct FrameHeaderLayout {
     qint64 size;
     qsizetype idLength;
 };
-FrameHeaderLayout frameHeaderLayout(qint32 version);
+inline FrameHeaderLayout frameHeaderLayout(qint32 version)
+{
+    return version == 2 ? FrameHeaderLayout{6, 3} : FrameHeaderLayout{10, 4};
+}
 
 // A frame header as stored. A 2.2 id keeps a zero as its fourth character and its size the
 // three bytes after a zero byte, so that it reads as a 2.3 size does.

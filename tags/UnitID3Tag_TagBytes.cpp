@@ -10,13 +10,6 @@ constexpr qint64 PieceSize = 4096;
 
 }  // namespace
 
-size_t addToDigest(QByteArrayView bytes, size_t digest)
-{
-    for (const char c : bytes)
-        digest = (digest ^ uchar(c)) * 0x100000001b3;
-    return digest;
-}
-
 TagBytes::TagBytes(ReadFile& file, qint64 position, qint64 end, const QByteArray& first, qint64 readAhead)
     : file(file), length(file.length()), end(end), readAhead(readAhead), position(position), bufferStart(0),
       buffer(first)
@@ -27,24 +20,6 @@ TagBytes::TagBytes(ReadFile& file, qint64 position, const QByteArray& plain)
     : file(file), length(position + plain.size()), end(length), position(position), bufferStart(position),
       buffer(plain), inFile(false)
 {
-}
-
-QByteArray TagBytes::read(qint64 count)
-{
-    hold(position, count);
-    const QByteArray bytes = buffer.mid(position - bufferStart, count);
-    position += count;
-    taken = addToDigest(bytes, taken);
-    return bytes;
-}
-
-QByteArrayView TagBytes::readHeader(qint64 count)
-{
-    hold(position, count);
-    const QByteArrayView header = QByteArrayView(buffer).sliced(position - bufferStart, count);
-    position += count;
-    taken = addToDigest(header, taken);
-    return header;
 }
 
 QByteArray TagBytes::peek(qint64 count)
@@ -67,9 +42,8 @@ QByteArray TagBytes::peekFile(qint64 start, qint64 count) const
 {
     if (!inFile)
         return {};
-    const qint64 offset = start - bufferStart;
-    if (offset >= 0 && offset + count <= buffer.size())
-        return buffer.mid(offset, count);
+    if (inBuffer(start, count))
+        return buffer.mid(start - bufferStart, count);
     return file.readAt(start, count);
 }
 
@@ -82,7 +56,7 @@ qint64 TagBytes::skip(qint64 count)
     return start;
 }
 
-void TagBytes::hold(qint64 start, qint64 count)
+void TagBytes::holdAfterReading(qint64 start, qint64 count)
 {
     // The walk reads only what it has found inside the file: a file that shrank meanwhile.
     if (count > length - start || !holds(start, count))
@@ -96,8 +70,7 @@ void TagBytes::raiseReadPastEnd() const
 
 bool TagBytes::holds(qint64 start, qint64 count)
 {
-    const qint64 offset = start - bufferStart;
-    if (offset >= 0 && offset + count <= buffer.size())
+    if (inBuffer(start, count))
         return true;
     if (!inFile)
         return false;

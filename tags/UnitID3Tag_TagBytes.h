@@ -12,7 +12,12 @@
 // A digest of the bytes taken from a tag (FNV-1a): a few hundred bytes a file, taken in small
 // pieces, where a general hash costs more in setting up than in hashing.
 constexpr size_t EmptyDigest = 0xcbf29ce484222325;
-size_t addToDigest(QByteArrayView bytes, size_t digest);
+inline size_t addToDigest(QByteArrayView bytes, size_t digest)
+{
+    for (const char c : bytes)
+        digest = (digest ^ uchar(c)) * 0x100000001b3;
+    return digest;
+}
 
 class TagBytes {
 public:
@@ -37,9 +42,20 @@ public:
     FileBytes lastRead() const { return {buffer, bufferStart}; }
 
     // The next `count` bytes, which the caller has made sure are there.
-    QByteArray read(qint64 count);
+    QByteArray read(qint64 count)
+    {
+        const QByteArrayView bytes = readHeader(count);
+        return bytes.toByteArray();
+    }
     // The next `count` bytes of a frame header, without a copy.
-    QByteArrayView readHeader(qint64 count);
+    QByteArrayView readHeader(qint64 count)
+    {
+        hold(position, count);
+        const QByteArrayView bytes = QByteArrayView(buffer).sliced(position - bufferStart, count);
+        position += count;
+        taken = addToDigest(bytes, taken);
+        return bytes;
+    }
     // The next `count` bytes, which are read again by the next read.
     QByteArray peek(qint64 count);
     // At most `count` bytes at `start`; fewer, or none, where the tag or the file ends first.
@@ -53,8 +69,18 @@ public:
     qint64 skip(qint64 count);
 
 private:
-    // Makes the buffer hold `count` bytes at `start`, raising where the bytes end first.
-    void hold(qint64 start, qint64 count);
+    // Makes the buffer hold `count` bytes at `start`, raising where the bytes end first. Most reads
+    // find their bytes in the buffer already: that is looked at first, without a call.
+    void hold(qint64 start, qint64 count)
+    {
+        if (count > length - start || !inBuffer(start, count))
+            holdAfterReading(start, count);
+    }
+    bool inBuffer(qint64 start, qint64 count) const
+    {
+        return start >= bufferStart && start - bufferStart + count <= buffer.size();
+    }
+    void holdAfterReading(qint64 start, qint64 count);
     // Whether the buffer holds `count` bytes at `start`, after reading them in a piece of their
     // own where it did not: a piece goes on to the tag's end, or as far as a few frames' headers.
     bool holds(qint64 start, qint64 count);
