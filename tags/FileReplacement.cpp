@@ -88,14 +88,13 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-QByteArray readAllAt(int fd, qint64 position, qint64 count)
+QByteArray readRepeatedly(qint64 count, const std::function<qint64(char* data, qint64 size, qint64 done)>& readSome)
 {
-    if (::lseek(fd, position, SEEK_SET) != position)
-        return {};
+    // The array is made once at its full size.
     QByteArray bytes(count, Qt::Uninitialized);
     qint64 done = 0;
     while (done < count) {
-        const qint64 got = fileOperations().read(fd, bytes.data() + done, count - done);
+        const qint64 got = readSome(bytes.data() + done, count - done, done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -104,6 +103,13 @@ QByteArray readAllAt(int fd, qint64 position, qint64 count)
     }
     bytes.truncate(done);
     return bytes;
+}
+
+QByteArray readAllAt(int fd, qint64 position, qint64 count)
+{
+    if (::lseek(fd, position, SEEK_SET) != position)
+        return {};
+    return readRepeatedly(count, [fd](char* data, qint64 size, qint64) { return fileOperations().read(fd, data, size); });
 }
 
 namespace {

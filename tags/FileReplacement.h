@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct stat;
 
@@ -39,6 +40,10 @@ bool writeAll(int fd, const QByteArray& bytes);
 // Reads `count` bytes from `position` on through the installed operations; fewer on an error or
 // where the file ends first.
 QByteArray readAllAt(int fd, qint64 position, qint64 count);
+// `count` bytes got by repeated calls of `readSome(data, size, done)`, each as read(2) for the
+// `size` bytes at `data`, the `done` bytes before them read already; fewer on an error or where
+// the file ends first.
+QByteArray readRepeatedly(qint64 count, const std::function<qint64(char* data, qint64 size, qint64 done)>& readSome);
 
 // Creates path + ".temp", or path + ".1.temp" and on where that name is taken, new and for writing:
 // a file or link of such a name, the user's or another run's, is never written through. A name too

@@ -79,17 +79,8 @@ QByteArray readAt(int fd, qint64 position, qint64 count)
 {
     if (count <= 0 || position < 0 || fd < 0)
         return {};
-    // pread needs no seek, and the array is made once at its full size.
-    QByteArray bytes(count, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, size_t(count - done), position + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    bytes.truncate(done);
-    return bytes;
+    // pread needs no seek.
+    return readRepeatedly(count, [fd, position](char* data, qint64 size, qint64 done) {
+        return qint64(::pread(fd, data, size_t(size), position + done));
+    });
 }

@@ -99,12 +99,10 @@ std::optional<TID3v2> tagForWriting(const TID3v2& asRead, const QString& fileNam
         copyBytes(frame.SizeBytes, intToBigEndian(quint32(frame.Size)), 0);
         tag.Frames->push_back(std::move(frame));
     }
-    // The header of a new 2.3 tag; the 2.2 flags tell of a form the frames no longer have.
-    tag.MajorVersion = 3;
-    tag.RevisionByte = 0;
-    tag.Flags = 0;
-    tag.Unsynchronisation = 0;
-    tag.Version = 3;
-    tag.Revision = 0;
+    // The header of a new 2.3 tag, whose comment keeps its language; the 2.2 flags tell of a form
+    // the frames no longer have.
+    const std::array<char, 3> language = tag.CommentLanguage;
+    MakeNewID3v2Header(tag);
+    tag.CommentLanguage = language;
     return tag;
 }
