@@ -270,6 +270,9 @@ TEST_F(EveryWindowTest, OnTheTagPagesTabReachesEachLockThenItsFieldTopToBottomAn
 TEST_F(EveryWindowTest, AFieldKeepsItsCaretWhileAMenuOrAnotherWindowHasTheFocusAndShowsItsStartWhenLeft)
 {
     main.EditTitleV1->setText(QString(30, 'W'));
+    // The start folder loaded first: loading it puts the focus into the folder tree.
+    activate(&main);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.FirstFolderChangePending, 60000);
     activate(&main, main.EditTitleV1);
     QTest::keyClick(main.EditTitleV1, Qt::Key_End);
     // The field's own menu, opened by a right click as the window system reports it.
